@@ -1,0 +1,4 @@
+// CStringArray and CArray.
+#pragma once
+
+#include "windows.h"

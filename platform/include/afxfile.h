@@ -1,0 +1,4 @@
+// CFile and CFileException, thrown as MFC throws it.
+#pragma once
+
+#include "windows.h"

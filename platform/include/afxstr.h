@@ -1,0 +1,4 @@
+// The MFC wide string class CString.
+#pragma once
+
+#include "windows.h"

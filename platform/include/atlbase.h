@@ -1,0 +1,4 @@
+// ATL's registry key class CRegKey.
+#pragma once
+
+#include "windows.h"

@@ -1,0 +1,4 @@
+// CRect, CPoint and CSize value types.
+#pragma once
+
+#include "windows.h"

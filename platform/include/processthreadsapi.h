@@ -1,0 +1,5 @@
+// Threads and their priorities.
+#pragma once
+
+#include "windef.h"
+#include "winerror.h"

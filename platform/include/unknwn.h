@@ -1,0 +1,5 @@
+// IUnknown and IClassFactory.
+#pragma once
+
+#include "windef.h"
+#include "winerror.h"

@@ -1,0 +1,5 @@
+// The registry, kept in the device image's registry.reg.
+#pragma once
+
+#include "windef.h"
+#include "winerror.h"

@@ -1,0 +1,5 @@
+// Windows, messages, timers, rectangles and message boxes.
+#pragma once
+
+#include "windef.h"
+#include "winerror.h"
