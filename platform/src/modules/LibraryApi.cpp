@@ -6,6 +6,7 @@
 #include "qmr/modules.h"
 #include "qmr/text.h"
 
+#include <cstring>
 #include <cwctype>
 #include <dlfcn.h>
 #include <map>
@@ -113,6 +114,18 @@ bool FindLibrary(const std::wstring& name, const std::wstring& hostPath, std::st
     return false;
 }
 
+// The error the unit gives for what stopped the loader: a missing dependency, a missing import, or a file
+// that is no library.
+DWORD LoadError(const char* why) {
+    if (why == nullptr)
+        return ERROR_BAD_FORMAT;
+    if (std::strstr(why, "cannot open shared object file") != nullptr)
+        return ERROR_MOD_NOT_FOUND;
+    if (std::strstr(why, "undefined symbol") != nullptr)
+        return ERROR_PROC_NOT_FOUND;
+    return ERROR_BAD_FORMAT;
+}
+
 Module* FindModule(State& s, HMODULE h) {
     auto it = s.modules.find(reinterpret_cast<uintptr_t>(h));
     return it == s.modules.end() ? nullptr : &it->second;
@@ -166,7 +179,7 @@ extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
         const char* why = dlerror();
         qmr::debuglog::Write(L"LoadLibraryW: " + std::wstring(lpLibFileName) + L" cannot be loaded: " +
                              qmr::WideFromUtf8(why != nullptr ? why : "unknown error") + L"\n");
-        SetLastError(ERROR_BAD_FORMAT);
+        SetLastError(LoadError(why));
         return nullptr;
     }
     auto handle = reinterpret_cast<uintptr_t>(dl);
