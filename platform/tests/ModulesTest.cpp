@@ -108,6 +108,22 @@ TEST_F(Modules, the_same_library_loaded_twice_is_one_handle_counted_until_the_la
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+TEST_F(Modules, a_name_loaded_from_two_devices_finds_the_newest_library) {
+    TempDevice first;
+    InstallTestServer(first, "Windows");
+    HMODULE older = LoadLibraryW(L"TestServer.dll");
+    ASSERT_NE(older, nullptr);
+    TempDevice second;
+    InstallTestServer(second, "Windows");
+    HMODULE newer = LoadLibraryW(L"TestServer.dll");
+    ASSERT_NE(newer, nullptr);
+    EXPECT_NE(newer, older); // another file, so another library
+    EXPECT_EQ(GetModuleHandleW(L"TestServer.dll"), newer);
+    FreeLibrary(newer);
+    EXPECT_EQ(GetModuleHandleW(L"TestServer.dll"), older);
+    FreeLibrary(older);
+}
+
 TEST_F(Modules, exports_are_found_by_narrow_or_wide_name_and_a_missing_one_is_reported) {
     TempDevice dev;
     InstallTestServer(dev, "Windows");

@@ -21,6 +21,7 @@ struct Module {
     dev_t device = 0;
     ino_t inode = 0;
     unsigned references = 0;
+    uint64_t sequence = 0; // load order: the newest of two libraries with one name wins a lookup
 };
 
 struct State {
@@ -28,6 +29,7 @@ struct State {
     std::wstring hostPath = L"\\Windows\\Shell.exe";
     std::map<uintptr_t, Module> modules; // by HMODULE
     void* self = nullptr;                // dlopen(NULL), for the host program's exports
+    uint64_t loads = 0;
 };
 
 State& TheState() {
@@ -189,7 +191,7 @@ extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
         ++existing->second.references;
         return reinterpret_cast<HMODULE>(handle);
     }
-    s.modules[handle] = Module{dl, UnitPathOf(file), st.st_dev, st.st_ino, 1};
+    s.modules[handle] = Module{dl, UnitPathOf(file), st.st_dev, st.st_ino, 1, ++s.loads};
     return reinterpret_cast<HMODULE>(handle);
 }
 
@@ -279,11 +281,18 @@ extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
     std::lock_guard lock(s.mutex);
     std::wstring wanted = Lower(WithExtension(lpModuleName));
     bool bare = IsBareName(wanted);
+    const Module* best = nullptr;
+    uintptr_t bestHandle = 0;
     for (auto& [handle, m] : s.modules) {
         std::wstring have = Lower(bare ? FileNameOf(m.unitPath) : m.unitPath);
-        if (have == wanted)
-            return reinterpret_cast<HMODULE>(handle);
+        if (have == wanted && (best == nullptr || m.sequence > best->sequence)) {
+            best = &m;
+            bestHandle = handle;
+        }
     }
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
+    if (best == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<HMODULE>(bestHandle);
 }
