@@ -6,6 +6,7 @@
 #include "errhandlingapi.h"
 #include "debugapi.h"
 #include "dbgapi.h"
+#include "handleapi.h"
 #include "crtwide.h"
 #include "fileapi.h"
 #include "synchapi.h"
