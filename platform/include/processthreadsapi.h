@@ -7,11 +7,14 @@
 typedef DWORD(WINAPI* PTHREAD_START_ROUTINE)(LPVOID parameter);
 typedef PTHREAD_START_ROUTINE LPTHREAD_START_ROUTINE;
 
+#ifndef QMR_SECURITY_ATTRIBUTES_DEFINED
+#define QMR_SECURITY_ATTRIBUTES_DEFINED
 typedef struct _SECURITY_ATTRIBUTES {
     DWORD nLength;
     LPVOID lpSecurityDescriptor;
     BOOL bInheritHandle;
 } SECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+#endif
 
 #define STILL_ACTIVE 259L
 #define CREATE_SUSPENDED 0x00000004
@@ -33,6 +36,26 @@ extern "C" {
 #endif
 DWORD WINAPI GetCurrentThreadId(void);
 DWORD WINAPI GetCurrentProcessId(void);
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+// The thread's handle is waitable and keeps its exit code; the stack size is left to the host system.
+HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+                           LPVOID parameter, DWORD flags, LPDWORD threadId);
+DWORD WINAPI ResumeThread(HANDLE thread);
+BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
+// Ending a running thread by force would leave its locks and memory behind: only a thread that has already
+// ended is accepted (its exit code stays); a running one is refused with ERROR_NOT_SUPPORTED.
+BOOL WINAPI TerminateThread(HANDLE thread, DWORD exitCode);
+// Priorities are kept and read back; the host's scheduler is not changed.
+BOOL WINAPI SetThreadPriority(HANDLE thread, int priority);
+int WINAPI GetThreadPriority(HANDLE thread);
+HANDLE WINAPI GetCurrentThread(void);
+HANDLE WINAPI GetCurrentProcess(void);
 #ifdef __cplusplus
 }
 #endif
