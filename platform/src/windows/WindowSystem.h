@@ -69,6 +69,7 @@ struct WindowRecord {
     bool hasUpdate = false;
     bool erase = false;
     bool destroying = false;
+    bool messageOnly = false; // made with HWND_MESSAGE as parent: never found by FindWindowW
 };
 
 struct TimerRecord {
