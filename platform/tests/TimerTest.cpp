@@ -210,8 +210,8 @@ TEST_F(TimerTest, get_message_wakes_when_another_thread_advances_the_virtual_clo
 
 TEST_F(TimerTest, on_the_real_clock_get_message_waits_for_the_next_due_timer) {
     qmr::clock::UseReal();
-    UINT_PTR id = Start(15);
     DWORD before = GetTickCount();
+    UINT_PTR id = Start(15);
     MSG msg{};
     ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
