@@ -275,6 +275,11 @@ TEST_F(WindowTest, a_thread_that_ends_takes_its_windows_and_releases_waiting_sen
     });
     while (hwnd == nullptr)
         std::this_thread::yield();
+    DWORD processId = 0xdeadbeef;
+    DWORD ownerId = GetWindowThreadProcessId(hwnd, &processId);
+    EXPECT_NE(ownerId, 0u);
+    EXPECT_NE(ownerId, GetCurrentThreadId());
+    EXPECT_EQ(processId, GetCurrentProcessId());
     std::thread sender([&] { EXPECT_EQ(SendMessageW(hwnd, WM_USER + 1, 1, 0), 0); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     leave = true;
