@@ -17,7 +17,6 @@ enum QMRCtrlEvent : UINT {
     CTRLEVT_SCROLL_RELEASE = 5, // slider thumb released; value the slider value
     CTRLEVT_LIST_SELECT = 6,    // list row touched; value the row or (UINT)-1
     CTRLEVT_POINT_UP = 7,       // release on a picture or point grid; value MAKELONG(x, y)
-    CTRLEVT_CHANGED = 8,        // the control's look changed without a touch (redraw)
 };
 
 // The control callback a page hands to every control it makes:
