@@ -75,7 +75,7 @@ std::set<std::wstring> g_texts;            // every text handed out, so its poin
 size_t LanguageFile::Parse(const std::wstring& text) {
     m_sections.clear();
     size_t bad = 0;
-    size_t start = 0;
+    size_t start = !text.empty() && text[0] == L'\uFEFF' ? 1 : 0; // a byte-order mark the decoder left
     while (start <= text.size()) {
         size_t end = text.find(L'\n', start);
         if (end == std::wstring::npos)
