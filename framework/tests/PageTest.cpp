@@ -150,10 +150,13 @@ TEST(Page, a_key_bound_through_the_common_parser_goes_out_with_the_call_for_each
         const char* call; // null: nothing sent
     };
     const Case cases[] = {
-        {5, 1, 0, "down 36"}, {5, 2, 0, "hold 36"}, {5, 0, 0, "up 36"},
-        {5, 3, 1, nullptr},   {6, 1, 1, nullptr}, // bound to the page's own parser: not the framework's
-                                                  // business
-        {9, 1, 1, nullptr},                       // unbound
+        {5, 1, 0, "down 36"},
+        {5, 2, 0, "hold 36"},
+        {5, 0, 0, "up 36"},
+        {5, 3, 1, nullptr},
+        {6, 1, 1, nullptr}, // bound to the page's own parser: not the framework's
+                            // business
+        {9, 1, 1, nullptr}, // unbound
     };
     for (const Case& c : cases) {
         parser.calls.clear();
