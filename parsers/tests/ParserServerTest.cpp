@@ -1,0 +1,264 @@
+// The parser servers through their COM exports, as a page uses them: create, register, ask, send, unregister.
+#include "ServerHarness.h"
+
+#include "qmr/debuglog.h"
+#include "qmr/testing/TempDevice.h"
+#include "qmr/unit/SimUnit.h"
+
+#include <parsers/QMRAudioParser.h>
+#include <parsers/QMRBluetoothParser.h>
+#include <parsers/QMRCommParser.h>
+#include <parsers/QMRFSettingParser.h>
+#include <parsers/QMRSettingParser.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+using qmr::testing::ServerLibrary;
+using qmr::unit::SimUnit;
+
+namespace {
+
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::vector<BYTE> record;
+};
+// Copies the first record bytes of a report whose wParam is `recordCode`.
+struct Page {
+    std::vector<Seen> seen;
+    WPARAM recordCode = ~WPARAM(0);
+    size_t recordSize = 0;
+
+    static LRESULT OnMcuEventCallBack(UINT msg, WPARAM w, LPARAM l, void* page) {
+        auto* self = static_cast<Page*>(page);
+        Seen s{msg, w, l, {}};
+        if (w == self->recordCode && l)
+            s.record.assign(reinterpret_cast<BYTE*>(l), reinterpret_cast<BYTE*>(l) + self->recordSize);
+        self->seen.push_back(s);
+        return 1;
+    }
+};
+
+// Asks the object for its event interface, registers or unregisters the page and releases the interface.
+HRESULT Subscribe(IUnknown* parser, Page* page, bool on) {
+    IQMRParserEvent* event = nullptr;
+    HRESULT hr = parser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event));
+    if (FAILED(hr))
+        return hr;
+    hr = on ? event->RegisterEventCallBack(0, &Page::OnMcuEventCallBack, page)
+            : event->UnregisterEventCallBack(0, &Page::OnMcuEventCallBack, page);
+    event->Release();
+    return hr;
+}
+
+class ParserServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SimUnit::Instance().Restart();
+        qmr::debuglog::Clear();
+    }
+    void TearDown() override { SimUnit::Instance().Restart(); }
+    qmr::testing::TempDevice m_device;
+};
+
+struct ServerCase {
+    const char* file;
+    const CLSID* clsid;
+    const IID* iid;
+};
+const ServerCase kServers[] = {
+    {"QMRSettingParse.dll", &CLSID_QMRSettingParser, &IID_IQMRSettingParser},
+    {"QMRCommParser.dll", &CLSID_QMRCommParser, &IID_IQMRCommParser},
+    {"QMRSetAudioParser.dll", &CLSID_QMRAudioParser, &IID_IQMRAudioParser},
+    {"QMRBluetoothParser.dll", &CLSID_QMRBluetoothParser, &IID_IQMRBluetoothParser},
+};
+
+} // namespace
+
+TEST_F(ParserServerTest, each_server_makes_only_its_class_and_answers_only_its_interfaces) {
+    for (const ServerCase& c : kServers) {
+        SCOPED_TRACE(c.file);
+        ServerLibrary lib(c.file);
+        ASSERT_TRUE(lib.loaded());
+        void* out = reinterpret_cast<void*>(0xdeadbeef);
+        EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE,
+                  lib.getClassObject(IID_IQMRParserEvent, IID_IClassFactory, &out));
+        EXPECT_EQ(nullptr, out);
+
+        IClassFactory* factory = nullptr;
+        ASSERT_EQ(S_OK, lib.getClassObject(*c.clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+        out = reinterpret_cast<void*>(0xdeadbeef);
+        IUnknown* outer = reinterpret_cast<IUnknown*>(factory);
+        EXPECT_EQ(CLASS_E_NOAGGREGATION, factory->CreateInstance(outer, *c.iid, &out));
+        EXPECT_EQ(nullptr, out);
+        out = reinterpret_cast<void*>(0xdeadbeef);
+        EXPECT_EQ(E_NOINTERFACE, factory->CreateInstance(nullptr, IID_IClassFactory, &out));
+        EXPECT_EQ(nullptr, out);
+        EXPECT_EQ(S_OK, lib.canUnloadNow()); // the refused object is gone again
+
+        IUnknown* parser = nullptr;
+        ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, *c.iid, reinterpret_cast<void**>(&parser)));
+        factory->Release();
+        EXPECT_EQ(S_FALSE, lib.canUnloadNow());
+        IUnknown* event = nullptr;
+        EXPECT_EQ(S_OK, parser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event)));
+        ASSERT_NE(nullptr, event);
+        event->Release();
+        out = reinterpret_cast<void*>(0xdeadbeef);
+        EXPECT_EQ(E_NOINTERFACE, parser->QueryInterface(IID_IQMRFSettingQuery, &out));
+        EXPECT_EQ(nullptr, out);
+        EXPECT_EQ(0u, parser->Release());
+        EXPECT_EQ(S_OK, lib.canUnloadNow());
+    }
+}
+
+TEST_F(ParserServerTest, the_common_parser_answers_the_feature_block_inside_request_info) {
+    ServerLibrary lib("QMRCommParser.dll");
+    IQMRCommParser* comm = nullptr;
+    ASSERT_EQ(S_OK, lib.create(CLSID_QMRCommParser, IID_IQMRCommParser, reinterpret_cast<void**>(&comm)));
+    Page page;
+    page.recordCode = WPARAM_COMM_FUNCFLAGS;
+    page.recordSize = sizeof(stMcuFuncFlags);
+    ASSERT_EQ(S_OK, Subscribe(comm, &page, true));
+    EXPECT_EQ(S_OK, comm->RequestInfo(WPARAM_COMM_FUNCFLAGS));
+    ASSERT_EQ(1u, page.seen.size());
+    EXPECT_EQ(WM_COMM_INFO, page.seen[0].message);
+    EXPECT_EQ(std::vector<BYTE>({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1}), page.seen[0].record);
+
+    // A menu key's release goes to the host's subscriber; its press does not.
+    std::vector<UINT> subPages;
+    int token =
+        SimUnit::Instance().SubscribeMenuKeys([&](UINT, UINT subPage) { subPages.push_back(subPage); });
+    comm->KeyDown(66);
+    comm->KeyUp(66);
+    SimUnit::Instance().UnsubscribeMenuKeys(token);
+    EXPECT_EQ(std::vector<UINT>({15}), subPages);
+
+    // An unnamed slot is refused, not answered.
+    EXPECT_EQ(E_NOTIMPL, comm->Reserved3());
+    EXPECT_TRUE(qmr::debuglog::Contains(L"comm slot 3: operation not supported"));
+
+    EXPECT_EQ(S_OK, Subscribe(comm, &page, false));
+    comm->RequestInfo(WPARAM_COMM_FUNCFLAGS);
+    EXPECT_TRUE(SimUnit::Instance().Inject(qmr::unit::Server::Comm,
+                                           qmr::unit::Report::Value(WM_COMM_INFO, WPARAM_COMM_SOURCE, 2)));
+    EXPECT_EQ(1u, page.seen.size());
+    comm->Release();
+}
+
+TEST_F(ParserServerTest,
+       a_slider_value_is_logged_reported_to_every_audio_page_and_nothing_after_unregistering) {
+    m_device.writeFile("../unit.ini", "[audio]\nmax_tone=24\n");
+    ServerLibrary lib("QMRSetAudioParser.dll");
+    IQMRAudioParser *audioPage = nullptr, *tipStrip = nullptr;
+    ASSERT_EQ(S_OK,
+              lib.create(CLSID_QMRAudioParser, IID_IQMRAudioParser, reinterpret_cast<void**>(&audioPage)));
+    ASSERT_EQ(S_OK,
+              lib.create(CLSID_QMRAudioParser, IID_IQMRAudioParser, reinterpret_cast<void**>(&tipStrip)));
+    Page page, tip;
+    Subscribe(audioPage, &page, true);
+    Subscribe(tipStrip, &tip, true);
+    SimUnit::Instance().ClearCalls();
+
+    EXPECT_EQ(S_OK, audioPage->SetAudioValue(6, 17));
+    for (Page* p : {&page, &tip}) {
+        ASSERT_EQ(1u, p->seen.size());
+        EXPECT_EQ(WM_AUDIO_INFO, p->seen[0].message);
+        EXPECT_EQ(6u, p->seen[0].wParam);
+        EXPECT_EQ(17, p->seen[0].lParam);
+    }
+    auto calls = SimUnit::Instance().Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(qmr::unit::Server::Audio, calls[0].server);
+    EXPECT_EQ(L"SetAudioValue", calls[0].operation);
+    EXPECT_EQ(std::vector<int64_t>({6, 0, 17}), calls[0].args);
+
+    Subscribe(audioPage, &page, false);
+    audioPage->RequestInfo(AUDIO_REQUEST_ALL, 0);
+    tipStrip->KeyDown(15); // item 6 up
+    EXPECT_EQ(1u, page.seen.size());
+    ASSERT_EQ(2u, tip.seen.size());
+    EXPECT_EQ(18, tip.seen[1].lParam);
+    audioPage->Release();
+    tipStrip->Release();
+}
+
+TEST_F(ParserServerTest, a_sent_setting_comes_back_as_a_report_and_survives_a_new_process) {
+    pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        // A process of its own: the page sends a colour cell and ends.
+        ServerLibrary lib("QMRSettingParse.dll");
+        IQMRSettingParser* parser = nullptr;
+        if (lib.create(CLSID_QMRSettingParser, IID_IQMRSettingParser, reinterpret_cast<void**>(&parser)) !=
+            S_OK)
+            _exit(2);
+        Page page;
+        Subscribe(parser, &page, true);
+        int32_t cell[2] = {4, 2};
+        parser->SendSetting(5, 0, reinterpret_cast<LPARAM>(cell));
+        bool reported =
+            page.seen.size() == 1 && page.seen[0].message == WM_SETTING_INFO && page.seen[0].wParam == 10;
+        Subscribe(parser, &page, false);
+        parser->Release();
+        _exit(reported ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(0, WEXITSTATUS(status));
+
+    SimUnit::Instance().Restart();
+    ServerLibrary lib("QMRSettingParse.dll");
+    IQMRSettingQuery* query = nullptr;
+    ASSERT_EQ(S_OK,
+              lib.create(CLSID_QMRSettingParser, IID_IQMRSettingQuery, reinterpret_cast<void**>(&query)));
+    int32_t cell[2] = {int32_t(0xdeadbeef), int32_t(0xdeadbeef)};
+    EXPECT_TRUE(query->GetSetting(7, cell, sizeof cell));
+    EXPECT_EQ(4, cell[0]);
+    EXPECT_EQ(2, cell[1]);
+
+    Page page;
+    page.recordCode = 10;
+    page.recordSize = 8;
+    Subscribe(query, &page, true);
+    EXPECT_EQ(S_OK, query->RequestInfo(10, 0));
+    ASSERT_EQ(1u, page.seen.size());
+    EXPECT_EQ(0, std::memcmp(cell, page.seen[0].record.data(), 8));
+    Subscribe(query, &page, false);
+    query->Release();
+}
+
+TEST_F(ParserServerTest, the_bluetooth_parser_answers_the_call_texts_and_the_version) {
+    ServerLibrary lib("QMRBluetoothParser.dll");
+    IQMRBluetoothParser* bt = nullptr;
+    ASSERT_EQ(S_OK,
+              lib.create(CLSID_QMRBluetoothParser, IID_IQMRBluetoothParser, reinterpret_cast<void**>(&bt)));
+    std::vector<std::wstring> texts;
+    struct Texts {
+        static LRESULT CallBack(UINT, WPARAM, LPARAM l, void* ctx) {
+            static_cast<std::vector<std::wstring>*>(ctx)->push_back(reinterpret_cast<const wchar_t*>(l));
+            return 1;
+        }
+    };
+    IQMRParserEvent* event = nullptr;
+    ASSERT_EQ(S_OK, bt->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event)));
+    event->RegisterEventCallBack(0, &Texts::CallBack, &texts);
+    SimUnit::Instance().StartCall(L"Bea", L"0123");
+    bt->RequestInfo(WPARAM_BT_CALLNAME);
+    bt->RequestInfo(WPARAM_BT_CALLNUMBER);
+    bt->RequestInfo(WPARAM_BT_VERSION);
+    EXPECT_EQ(std::vector<std::wstring>({L"Bea", L"0123", L"BT 2.1"}), texts);
+    EXPECT_EQ(S_OK, bt->KeyDown(1));
+    EXPECT_EQ(E_NOTIMPL, bt->Reserved5());
+    event->UnregisterEventCallBack(0, &Texts::CallBack, &texts);
+    event->Release();
+    bt->Release();
+}
