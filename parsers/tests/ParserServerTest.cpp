@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <parsers/QMRMediaParsers.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,20 +74,52 @@ struct ServerCase {
     const char* file;
     const CLSID* clsid;
     const IID* iid;
+    const wchar_t* clsidText;
 };
 const ServerCase kServers[] = {
-    {"QMRSettingParse.dll", &CLSID_QMRSettingParser, &IID_IQMRSettingParser},
-    {"QMRCommParser.dll", &CLSID_QMRCommParser, &IID_IQMRCommParser},
-    {"QMRSetAudioParser.dll", &CLSID_QMRAudioParser, &IID_IQMRAudioParser},
-    {"QMRBluetoothParser.dll", &CLSID_QMRBluetoothParser, &IID_IQMRBluetoothParser},
+    {"QMRSettingParse.dll", &CLSID_QMRSettingParser, &IID_IQMRSettingParser,
+     L"{A289F8E4-F568-42C8-B5EB-B7D6663332C6}"},
+    {"QMRCommParser.dll", &CLSID_QMRCommParser, &IID_IQMRCommParser,
+     L"{BB55B313-85C7-4163-AEAB-F11899A95171}"},
+    {"QMRSetAudioParser.dll", &CLSID_QMRAudioParser, &IID_IQMRAudioParser,
+     L"{DD59D149-BEC6-40F0-8104-B420994AFB99}"},
+    {"QMRBluetoothParser.dll", &CLSID_QMRBluetoothParser, &IID_IQMRBluetoothParser,
+     L"{B7D9B745-F0DD-4540-870F-72E4CC0FAD73}"},
 };
 
+// The default value of a key under HKEY_CLASSES_ROOT, or "(none)".
+std::wstring ClassesRootDefault(const std::wstring& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return L"(none)";
+    WCHAR value[MAX_PATH] = {};
+    DWORD type = 0, size = sizeof value - sizeof(WCHAR);
+    LONG result = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS && type == REG_SZ ? std::wstring(value) : L"(no value)";
+}
+
 } // namespace
+
+TEST_F(ParserServerTest, each_server_registers_itself_as_an_in_process_server_and_unregisters_again) {
+    for (const ServerCase& c : kServers) {
+        SCOPED_TRACE(c.file);
+        ServerLibrary lib(m_device, c.file);
+        ASSERT_TRUE(lib.loaded());
+        std::wstring key = std::wstring(L"CLSID\\") + c.clsidText;
+        EXPECT_EQ(L"(none)", ClassesRootDefault(key + L"\\InprocServer32"));
+        EXPECT_EQ(S_OK, lib.call("DllRegisterServer"));
+        EXPECT_EQ(L"\\Windows\\" + qmr::WideFromUtf8(c.file), ClassesRootDefault(key + L"\\InprocServer32"));
+        EXPECT_NE(L"(none)", ClassesRootDefault(key));
+        EXPECT_EQ(S_OK, lib.call("DllUnregisterServer"));
+        EXPECT_EQ(L"(none)", ClassesRootDefault(key));
+    }
+}
 
 TEST_F(ParserServerTest, each_server_makes_only_its_class_and_answers_only_its_interfaces) {
     for (const ServerCase& c : kServers) {
         SCOPED_TRACE(c.file);
-        ServerLibrary lib(c.file);
+        ServerLibrary lib(m_device, c.file);
         ASSERT_TRUE(lib.loaded());
         void* out = reinterpret_cast<void*>(0xdeadbeef);
         EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE,
@@ -101,12 +135,12 @@ TEST_F(ParserServerTest, each_server_makes_only_its_class_and_answers_only_its_i
         out = reinterpret_cast<void*>(0xdeadbeef);
         EXPECT_EQ(E_NOINTERFACE, factory->CreateInstance(nullptr, IID_IClassFactory, &out));
         EXPECT_EQ(nullptr, out);
-        EXPECT_EQ(S_OK, lib.canUnloadNow()); // the refused object is gone again
+        EXPECT_EQ(S_OK, lib.call("DllCanUnloadNow")); // the refused object is gone again
 
         IUnknown* parser = nullptr;
         ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, *c.iid, reinterpret_cast<void**>(&parser)));
         factory->Release();
-        EXPECT_EQ(S_FALSE, lib.canUnloadNow());
+        EXPECT_EQ(S_FALSE, lib.call("DllCanUnloadNow"));
         IUnknown* event = nullptr;
         EXPECT_EQ(S_OK, parser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event)));
         ASSERT_NE(nullptr, event);
@@ -115,12 +149,12 @@ TEST_F(ParserServerTest, each_server_makes_only_its_class_and_answers_only_its_i
         EXPECT_EQ(E_NOINTERFACE, parser->QueryInterface(IID_IQMRFSettingQuery, &out));
         EXPECT_EQ(nullptr, out);
         EXPECT_EQ(0u, parser->Release());
-        EXPECT_EQ(S_OK, lib.canUnloadNow());
+        EXPECT_EQ(S_OK, lib.call("DllCanUnloadNow"));
     }
 }
 
 TEST_F(ParserServerTest, the_common_parser_answers_the_feature_block_inside_request_info) {
-    ServerLibrary lib("QMRCommParser.dll");
+    ServerLibrary lib(m_device, "QMRCommParser.dll");
     IQMRCommParser* comm = nullptr;
     ASSERT_EQ(S_OK, lib.create(CLSID_QMRCommParser, IID_IQMRCommParser, reinterpret_cast<void**>(&comm)));
     Page page;
@@ -156,7 +190,7 @@ TEST_F(ParserServerTest, the_common_parser_answers_the_feature_block_inside_requ
 TEST_F(ParserServerTest,
        a_slider_value_is_logged_reported_to_every_audio_page_and_nothing_after_unregistering) {
     m_device.writeFile("../unit.ini", "[audio]\nmax_tone=24\n");
-    ServerLibrary lib("QMRSetAudioParser.dll");
+    ServerLibrary lib(m_device, "QMRSetAudioParser.dll");
     IQMRAudioParser *audioPage = nullptr, *tipStrip = nullptr;
     ASSERT_EQ(S_OK,
               lib.create(CLSID_QMRAudioParser, IID_IQMRAudioParser, reinterpret_cast<void**>(&audioPage)));
@@ -195,7 +229,7 @@ TEST_F(ParserServerTest, a_sent_setting_comes_back_as_a_report_and_survives_a_ne
     ASSERT_NE(-1, child);
     if (child == 0) {
         // A process of its own: the page sends a colour cell and ends.
-        ServerLibrary lib("QMRSettingParse.dll");
+        ServerLibrary lib(m_device, "QMRSettingParse.dll");
         IQMRSettingParser* parser = nullptr;
         if (lib.create(CLSID_QMRSettingParser, IID_IQMRSettingParser, reinterpret_cast<void**>(&parser)) !=
             S_OK)
@@ -216,7 +250,7 @@ TEST_F(ParserServerTest, a_sent_setting_comes_back_as_a_report_and_survives_a_ne
     ASSERT_EQ(0, WEXITSTATUS(status));
 
     SimUnit::Instance().Restart();
-    ServerLibrary lib("QMRSettingParse.dll");
+    ServerLibrary lib(m_device, "QMRSettingParse.dll");
     IQMRSettingQuery* query = nullptr;
     ASSERT_EQ(S_OK,
               lib.create(CLSID_QMRSettingParser, IID_IQMRSettingQuery, reinterpret_cast<void**>(&query)));
@@ -237,7 +271,7 @@ TEST_F(ParserServerTest, a_sent_setting_comes_back_as_a_report_and_survives_a_ne
 }
 
 TEST_F(ParserServerTest, the_bluetooth_parser_answers_the_call_texts_and_the_version) {
-    ServerLibrary lib("QMRBluetoothParser.dll");
+    ServerLibrary lib(m_device, "QMRBluetoothParser.dll");
     IQMRBluetoothParser* bt = nullptr;
     ASSERT_EQ(S_OK,
               lib.create(CLSID_QMRBluetoothParser, IID_IQMRBluetoothParser, reinterpret_cast<void**>(&bt)));

@@ -1,38 +1,48 @@
-// Opens a built server library and makes its objects through its class factory, as the COM run time does.
+// Puts a built server library into a test device beside the host program and loads it as a page would.
 #pragma once
 
 #include <windows.h>
 
-#include <dlfcn.h>
+#include "qmr/testing/TempDevice.h"
+#include "qmr/text.h"
 
+#include <filesystem>
 #include <string>
 
 namespace qmr::testing {
 
 class ServerLibrary {
 public:
-    explicit ServerLibrary(const std::string& fileName)
-        : m_handle(
-              dlopen((std::string(QMR_PARSER_SERVER_DIR) + "/" + fileName).c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    // Copies the library into the device's \Windows (links are refused there) and loads it by name.
+    ServerLibrary(const TempDevice& device, const std::string& fileName)
+        : m_name(qmr::WideFromUtf8(fileName)) {
+        device.makeDir("Windows");
+        std::error_code ec;
+        std::filesystem::copy_file(std::string(QMR_PARSER_SERVER_DIR) + "/" + fileName,
+                                   device.fs() / "Windows" / fileName,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        m_module = LoadLibraryW(m_name.c_str());
+    }
     ~ServerLibrary() {
-        if (m_handle)
-            dlclose(m_handle);
+        if (m_module)
+            FreeLibrary(m_module);
     }
     ServerLibrary(const ServerLibrary&) = delete;
     ServerLibrary& operator=(const ServerLibrary&) = delete;
 
-    bool loaded() const { return m_handle != nullptr; }
-    void* symbol(const char* name) const { return m_handle ? dlsym(m_handle, name) : nullptr; }
+    bool loaded() const { return m_module != nullptr; }
+    FARPROC symbol(const char* name) const { return m_module ? GetProcAddress(m_module, name) : nullptr; }
 
-    HRESULT getClassObject(REFCLSID clsid, REFIID iid, void** out) const {
-        auto fn = reinterpret_cast<HRESULT (*)(REFCLSID, REFIID, void**)>(symbol("DllGetClassObject"));
-        return fn ? fn(clsid, iid, out) : E_FAIL;
-    }
-    HRESULT canUnloadNow() const {
-        auto fn = reinterpret_cast<HRESULT (*)()>(symbol("DllCanUnloadNow"));
+    HRESULT call(const char* name) const {
+        auto fn = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(symbol(name)));
         return fn ? fn() : E_FAIL;
     }
-    // CoCreateInstance's work for an in-process server: factory, CreateInstance, factory released.
+    HRESULT getClassObject(REFCLSID clsid, REFIID iid, void** out) const {
+        auto fn = reinterpret_cast<HRESULT (*)(REFCLSID, REFIID, void**)>(
+            reinterpret_cast<void*>(symbol("DllGetClassObject")));
+        return fn ? fn(clsid, iid, out) : E_FAIL;
+    }
+    // An in-process server's part of creation: factory, CreateInstance, factory released.
     HRESULT create(REFCLSID clsid, REFIID iid, void** out) const {
         IClassFactory* factory = nullptr;
         HRESULT hr = getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
@@ -44,7 +54,8 @@ public:
     }
 
 private:
-    void* m_handle;
+    std::wstring m_name;
+    HMODULE m_module = nullptr;
 };
 
 } // namespace qmr::testing

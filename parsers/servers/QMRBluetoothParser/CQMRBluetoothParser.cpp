@@ -20,4 +20,5 @@ public:
     STDMETHODIMP RequestInfo(UINT code) override { return Request(code, 0); }
 };
 
-QMR_PARSER_SERVER_EXPORTS(CQMRBluetoothParser, CLSID_QMRBluetoothParser)
+QMR_PARSER_SERVER_EXPORTS(CQMRBluetoothParser, CLSID_QMRBluetoothParser, QMR_BLUETOOTHPARSER_SERVER,
+                          L"QMR bluetooth parser", nullptr)

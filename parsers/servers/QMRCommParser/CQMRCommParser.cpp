@@ -27,4 +27,5 @@ public:
     }
 };
 
-QMR_PARSER_SERVER_EXPORTS(CQMRCommParser, CLSID_QMRCommParser)
+QMR_PARSER_SERVER_EXPORTS(CQMRCommParser, CLSID_QMRCommParser, QMR_COMMPARSER_SERVER, L"QMR common parser",
+                          nullptr)

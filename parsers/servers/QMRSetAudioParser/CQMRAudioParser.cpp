@@ -18,4 +18,5 @@ public:
     }
 };
 
-QMR_PARSER_SERVER_EXPORTS(CQMRAudioParser, CLSID_QMRAudioParser)
+QMR_PARSER_SERVER_EXPORTS(CQMRAudioParser, CLSID_QMRAudioParser, QMR_AUDIOPARSER_SERVER, L"QMR audio parser",
+                          nullptr)

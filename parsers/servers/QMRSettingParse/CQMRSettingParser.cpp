@@ -21,4 +21,5 @@ public:
     STDMETHODIMP RequestInfo(UINT kind, LPARAM argument) override { return Request(kind, argument); }
 };
 
-QMR_PARSER_SERVER_EXPORTS(CQMRSettingParser, CLSID_QMRSettingParser)
+QMR_PARSER_SERVER_EXPORTS(CQMRSettingParser, CLSID_QMRSettingParser, QMR_SETTINGPARSER_SERVER,
+                          L"QMR setting parser", nullptr)

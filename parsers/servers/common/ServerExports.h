@@ -1,12 +1,13 @@
-// The exports every parser server library has: DllGetClassObject and DllCanUnloadNow for its one class.
+// The exports every parser server library has: class object, unload test and self-registration.
 #pragma once
 
 #include "ClassFactory.h"
+#include "ServerRegistration.h"
 
-// Used once in each server library, with the class it serves.
-#define QMR_PARSER_SERVER_EXPORTS(ObjectClass, clsid)                                                        \
+// Used once in each server library, with the class it serves, its file name, friendly name, program id.
+#define QMR_PARSER_SERVER_EXPORTS(ObjectClass, clsid, serverFile, friendlyName, progId)                     \
     extern "C" DLLEXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {               \
-        static qmr::parsers::ClassFactory<ObjectClass> factory;                                              \
+        static qmr::parsers::ClassFactory<ObjectClass> factory;                                             \
         if (ppv == nullptr)                                                                                  \
             return E_POINTER;                                                                                \
         *ppv = nullptr;                                                                                      \
@@ -16,4 +17,8 @@
     }                                                                                                        \
     extern "C" DLLEXPORT HRESULT DllCanUnloadNow() {                                                         \
         return qmr::parsers::ServerLock::CanUnload() ? S_OK : S_FALSE;                                       \
-    }
+    }                                                                                                        \
+    extern "C" DLLEXPORT HRESULT DllRegisterServer() {                                                       \
+        return qmr::parsers::RegisterServer(clsid, serverFile, friendlyName, progId);                        \
+    }                                                                                                        \
+    extern "C" DLLEXPORT HRESULT DllUnregisterServer() { return qmr::parsers::UnregisterServer(clsid, progId); }
