@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <parsers/InternalLogoLoad.h>
 #include <parsers/QMRMediaParsers.h>
+#include <parsers/QMRWifiInfo.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +87,20 @@ const ServerCase kServers[] = {
      L"{DD59D149-BEC6-40F0-8104-B420994AFB99}"},
     {"QMRBluetoothParser.dll", &CLSID_QMRBluetoothParser, &IID_IQMRBluetoothParser,
      L"{B7D9B745-F0DD-4540-870F-72E4CC0FAD73}"},
+    {"QMRFSettingParse.dll", &CLSID_QMRFSettingParser, &IID_IQMRFSettingParser,
+     L"{4055FFA4-B7CA-4CF6-B7A6-525C6028CD81}"},
+    {"QMRWifiInfo.dll", &CLSID_QMRWifiInfo, &IID_IQMRWifiInfo, L"{44C2D325-3A6E-4732-B3F5-108945618BD7}"},
+    {"QMRDVDNEWParser.dll", &CLSID_QMRDvdParser, &IID_IQMRDvdParser,
+     L"{29A459B3-63F0-488D-A250-3DE8C4CDAD33}"},
+    {"QMRDvdVirtParser.dll", &CLSID_QMRDvdVirtParser, &IID_IQMRDvdVirtParser,
+     L"{A1A0C1EC-8947-449A-B8D7-662B32630770}"},
+    {"QMRRadioParser.dll", &CLSID_QMRRadioParser, &IID_IQMRRadioParser,
+     L"{F215F3A7-FE66-483F-B948-C1384BC36ED7}"},
+    {"QMRSatRadioParser.dll", &CLSID_QMRSatRadioParser, &IID_IQMRSatRadioParser,
+     L"{15D3A8D7-B7DE-4778-BF2A-D43EC1B09D71}"},
+    {"QMRIpodParser.dll", &CLSID_QMRIpodParser, &IID_IQMRIpodParser,
+     L"{8A571CC7-1CCA-458A-B771-9CD6B1339A79}"},
+    {"CDCParser.dll", &CLSID_QMRCdcParser, &IID_IQMRCdcParser, L"{DBF1BD6F-BE63-4B70-9E4E-347A48D778DB}"},
 };
 
 // The default value of a key under HKEY_CLASSES_ROOT, or "(none)".
@@ -142,11 +158,25 @@ TEST_F(ParserServerTest, each_server_makes_only_its_class_and_answers_only_its_i
         factory->Release();
         EXPECT_EQ(S_FALSE, lib.call("DllCanUnloadNow"));
         IUnknown* event = nullptr;
-        EXPECT_EQ(S_OK, parser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event)));
-        ASSERT_NE(nullptr, event);
-        event->Release();
+        for (const IID* iid : {&IID_IQMRParserEvent, &IID_IUnknown, c.iid}) {
+            event = nullptr;
+            EXPECT_EQ(S_OK, parser->QueryInterface(*iid, reinterpret_cast<void**>(&event)));
+            ASSERT_NE(nullptr, event);
+            event->Release();
+        }
+        // The second interfaces of the setting and factory parsers, and only theirs.
+        for (const IID* iid : {&IID_IQMRSettingQuery, &IID_IQMRFSettingQuery}) {
+            out = reinterpret_cast<void*>(0xdeadbeef);
+            bool owned = (iid == &IID_IQMRSettingQuery && c.clsid == &CLSID_QMRSettingParser) ||
+                         (iid == &IID_IQMRFSettingQuery && c.clsid == &CLSID_QMRFSettingParser);
+            EXPECT_EQ(owned ? S_OK : E_NOINTERFACE, parser->QueryInterface(*iid, &out));
+            if (owned && out)
+                static_cast<IUnknown*>(out)->Release();
+            else
+                EXPECT_EQ(nullptr, out);
+        }
         out = reinterpret_cast<void*>(0xdeadbeef);
-        EXPECT_EQ(E_NOINTERFACE, parser->QueryInterface(IID_IQMRFSettingQuery, &out));
+        EXPECT_EQ(E_NOINTERFACE, parser->QueryInterface(IID_IInternalLogoLoad, &out));
         EXPECT_EQ(nullptr, out);
         EXPECT_EQ(0u, parser->Release());
         EXPECT_EQ(S_OK, lib.call("DllCanUnloadNow"));
