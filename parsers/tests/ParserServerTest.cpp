@@ -23,6 +23,7 @@
 #include <cstring>
 #include <vector>
 
+using qmr::testing::CreateParser;
 using qmr::testing::ServerLibrary;
 using qmr::unit::SimUnit;
 
@@ -117,6 +118,25 @@ std::wstring ClassesRootDefault(const std::wstring& path) {
 
 } // namespace
 
+TEST_F(ParserServerTest, every_server_is_created_by_class_id_after_self_registration_and_not_before) {
+    for (const ServerCase& c : kServers) {
+        SCOPED_TRACE(c.file);
+        qmr::testing::InstallServer(m_device, c.file);
+        void* out = reinterpret_cast<void*>(0xdeadbeef);
+        EXPECT_EQ(REGDB_E_CLASSNOTREG,
+                  CoCreateInstance(*c.clsid, nullptr, CLSCTX_INPROC_SERVER, *c.iid, &out));
+        EXPECT_EQ(nullptr, out);
+        ASSERT_EQ(S_OK, qmr::testing::RegisterServer(c.file));
+        IUnknown* parser = nullptr;
+        ASSERT_EQ(S_OK, CoCreateInstance(*c.clsid, nullptr, CLSCTX_INPROC_SERVER, *c.iid,
+                                         reinterpret_cast<void**>(&parser)));
+        Page page;
+        EXPECT_EQ(S_OK, Subscribe(parser, &page, true));
+        EXPECT_EQ(S_OK, Subscribe(parser, &page, false));
+        EXPECT_EQ(0u, parser->Release());
+    }
+}
+
 TEST_F(ParserServerTest, each_server_registers_itself_as_an_in_process_server_and_unregisters_again) {
     for (const ServerCase& c : kServers) {
         SCOPED_TRACE(c.file);
@@ -184,9 +204,9 @@ TEST_F(ParserServerTest, each_server_makes_only_its_class_and_answers_only_its_i
 }
 
 TEST_F(ParserServerTest, the_common_parser_answers_the_feature_block_inside_request_info) {
-    ServerLibrary lib(m_device, "QMRCommParser.dll");
     IQMRCommParser* comm = nullptr;
-    ASSERT_EQ(S_OK, lib.create(CLSID_QMRCommParser, IID_IQMRCommParser, reinterpret_cast<void**>(&comm)));
+    ASSERT_EQ(S_OK,
+              CreateParser(m_device, "QMRCommParser.dll", CLSID_QMRCommParser, IID_IQMRCommParser, &comm));
     Page page;
     page.recordCode = WPARAM_COMM_FUNCFLAGS;
     page.recordSize = sizeof(stMcuFuncFlags);
@@ -220,12 +240,11 @@ TEST_F(ParserServerTest, the_common_parser_answers_the_feature_block_inside_requ
 TEST_F(ParserServerTest,
        a_slider_value_is_logged_reported_to_every_audio_page_and_nothing_after_unregistering) {
     m_device.writeFile("../unit.ini", "[audio]\nmax_tone=24\n");
-    ServerLibrary lib(m_device, "QMRSetAudioParser.dll");
     IQMRAudioParser *audioPage = nullptr, *tipStrip = nullptr;
-    ASSERT_EQ(S_OK,
-              lib.create(CLSID_QMRAudioParser, IID_IQMRAudioParser, reinterpret_cast<void**>(&audioPage)));
-    ASSERT_EQ(S_OK,
-              lib.create(CLSID_QMRAudioParser, IID_IQMRAudioParser, reinterpret_cast<void**>(&tipStrip)));
+    ASSERT_EQ(S_OK, CreateParser(m_device, "QMRSetAudioParser.dll", CLSID_QMRAudioParser, IID_IQMRAudioParser,
+                                 &audioPage));
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_QMRAudioParser, nullptr, CLSCTX_INPROC_SERVER, IID_IQMRAudioParser,
+                                     reinterpret_cast<void**>(&tipStrip)));
     Page page, tip;
     Subscribe(audioPage, &page, true);
     Subscribe(tipStrip, &tip, true);
@@ -259,10 +278,9 @@ TEST_F(ParserServerTest, a_sent_setting_comes_back_as_a_report_and_survives_a_ne
     ASSERT_NE(-1, child);
     if (child == 0) {
         // A process of its own: the page sends a colour cell and ends.
-        ServerLibrary lib(m_device, "QMRSettingParse.dll");
         IQMRSettingParser* parser = nullptr;
-        if (lib.create(CLSID_QMRSettingParser, IID_IQMRSettingParser, reinterpret_cast<void**>(&parser)) !=
-            S_OK)
+        if (CreateParser(m_device, "QMRSettingParse.dll", CLSID_QMRSettingParser, IID_IQMRSettingParser,
+                         &parser) != S_OK)
             _exit(2);
         Page page;
         Subscribe(parser, &page, true);
@@ -280,10 +298,10 @@ TEST_F(ParserServerTest, a_sent_setting_comes_back_as_a_report_and_survives_a_ne
     ASSERT_EQ(0, WEXITSTATUS(status));
 
     SimUnit::Instance().Restart();
-    ServerLibrary lib(m_device, "QMRSettingParse.dll");
+    // The registration the other process made is in the device's registry.
     IQMRSettingQuery* query = nullptr;
-    ASSERT_EQ(S_OK,
-              lib.create(CLSID_QMRSettingParser, IID_IQMRSettingQuery, reinterpret_cast<void**>(&query)));
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_QMRSettingParser, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IQMRSettingQuery, reinterpret_cast<void**>(&query)));
     int32_t cell[2] = {int32_t(0xdeadbeef), int32_t(0xdeadbeef)};
     EXPECT_TRUE(query->GetSetting(7, cell, sizeof cell));
     EXPECT_EQ(4, cell[0]);
@@ -301,10 +319,9 @@ TEST_F(ParserServerTest, a_sent_setting_comes_back_as_a_report_and_survives_a_ne
 }
 
 TEST_F(ParserServerTest, the_bluetooth_parser_answers_the_call_texts_and_the_version) {
-    ServerLibrary lib(m_device, "QMRBluetoothParser.dll");
     IQMRBluetoothParser* bt = nullptr;
-    ASSERT_EQ(S_OK,
-              lib.create(CLSID_QMRBluetoothParser, IID_IQMRBluetoothParser, reinterpret_cast<void**>(&bt)));
+    ASSERT_EQ(S_OK, CreateParser(m_device, "QMRBluetoothParser.dll", CLSID_QMRBluetoothParser,
+                                 IID_IQMRBluetoothParser, &bt));
     std::vector<std::wstring> texts;
     struct Texts {
         static LRESULT CallBack(UINT, WPARAM, LPARAM l, void* ctx) {

@@ -59,3 +59,39 @@ private:
 };
 
 } // namespace qmr::testing
+
+namespace qmr::testing {
+
+// Copies a built library into the device's \Windows, where LoadLibraryW and the COM run time find it.
+inline void InstallServer(const TempDevice& device, const std::string& fileName) {
+    device.makeDir("Windows");
+    std::error_code ec;
+    std::filesystem::copy_file(std::string(QMR_PARSER_SERVER_DIR) + "/" + fileName,
+                               device.fs() / "Windows" / fileName,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+// What a page's RegisterServerDll does: load by name, call DllRegisterServer, free.
+inline HRESULT RegisterServer(const std::string& fileName) {
+    HMODULE module = LoadLibraryW(qmr::WideFromUtf8(fileName).c_str());
+    if (module == nullptr)
+        return E_FAIL;
+    auto fn =
+        reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    HRESULT hr = fn ? fn() : E_FAIL;
+    FreeLibrary(module);
+    return hr;
+}
+
+// Installs, registers and creates a parser by class id, as a page's CreateParserObject does.
+template <class Interface>
+HRESULT CreateParser(const TempDevice& device, const std::string& fileName, REFCLSID clsid, REFIID iid,
+                     Interface** out) {
+    InstallServer(device, fileName);
+    HRESULT hr = RegisterServer(fileName);
+    if (FAILED(hr))
+        return hr;
+    return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(out));
+}
+
+} // namespace qmr::testing
