@@ -1,6 +1,8 @@
 // The simulated unit through its own interface: answers, registrations, log, injection, persistence.
 #include "qmr/unit/SimUnit.h"
 
+#include "UnitState.h"
+
 #include "qmr/debuglog.h"
 #include "qmr/testing/TempDevice.h"
 
@@ -420,4 +422,27 @@ TEST_F(SimUnitTest, queued_reports_wait_for_the_pump) {
     EXPECT_EQ(5, got.entries[0].lParam);
     unit().Pump();
     EXPECT_EQ(1u, got.entries.size());
+}
+
+TEST_F(SimUnitTest, the_default_device_unit_ini_names_only_keys_the_unit_knows_with_their_defaults) {
+    std::ifstream in(QMR_SOURCE_DIR "/device/unit.ini");
+    ASSERT_TRUE(in.good());
+    std::string line, section;
+    size_t keys = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line[0] == '[') {
+            section = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        size_t eq = line.find('=');
+        ASSERT_NE(std::string::npos, eq) << line;
+        std::string key = section + "." + line.substr(0, eq);
+        auto it = UnitDefaults().find(key);
+        ASSERT_NE(UnitDefaults().end(), it) << key;
+        EXPECT_EQ(it->second, line.substr(eq + 1)) << key;
+        ++keys;
+    }
+    EXPECT_EQ(UnitDefaults().size(), keys);
 }
