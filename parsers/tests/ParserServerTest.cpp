@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -342,4 +343,80 @@ TEST_F(ParserServerTest, the_bluetooth_parser_answers_the_call_texts_and_the_ver
     event->UnregisterEventCallBack(0, &Texts::CallBack, &texts);
     event->Release();
     bt->Release();
+}
+
+TEST_F(ParserServerTest, the_media_parsers_answer_the_tip_strip_requests_with_their_records) {
+    m_device.writeFile("../unit.ini",
+                       "[media]\nradio_preset=2\nradio_freq_x100=8750\ncdc_track=4\ncdc_count=-1\n"
+                       "satradio_text=Jazz 1\n");
+    IQMRRadioParser* radio = nullptr;
+    ASSERT_EQ(S_OK, CreateParser(m_device, "QMRRadioParser.dll", CLSID_QMRRadioParser, IID_IQMRRadioParser,
+                                 &radio));
+    Page page;
+    page.recordCode = WPARAM_RADIO_STATION;
+    page.recordSize = sizeof(stRadioStation);
+    Subscribe(radio, &page, true);
+    EXPECT_EQ(S_OK, radio->RequestInfo(WPARAM_RADIO_STATION));
+    ASSERT_EQ(1u, page.seen.size());
+    EXPECT_EQ(WM_RADIO_INFO, page.seen[0].message);
+    stRadioStation station;
+    std::memcpy(&station, page.seen[0].record.data(), sizeof station);
+    EXPECT_EQ(0, station.chBand);
+    EXPECT_EQ(2, station.nPreset);
+    EXPECT_EQ(87.5, static_cast<double>(station.fFrequency));
+    EXPECT_EQ(E_INVALIDARG, radio->RequestInfo(99));
+    Subscribe(radio, &page, false);
+    radio->Release();
+
+    IQMRCdcParser* cdc = nullptr;
+    ASSERT_EQ(S_OK, CreateParser(m_device, "CDCParser.dll", CLSID_QMRCdcParser, IID_IQMRCdcParser, &cdc));
+    Page cdcPage;
+    cdcPage.recordCode = WPARAM_CDC_TRACK;
+    cdcPage.recordSize = sizeof(stCdcTrack);
+    Subscribe(cdc, &cdcPage, true);
+    EXPECT_EQ(S_OK, cdc->SendCommand(WM_CDC_INFO, WPARAM_CDC_PLAYSTATE, 0));
+    EXPECT_EQ(S_OK, cdc->SendCommand(WM_CDC_INFO, WPARAM_CDC_TRACK, 0));
+    EXPECT_EQ(E_NOTIMPL, cdc->SendCommand(WM_DVD_INFO, WPARAM_CDC_TRACK, 0));
+    ASSERT_EQ(2u, cdcPage.seen.size());
+    EXPECT_EQ(WPARAM_CDC_PLAYSTATE, cdcPage.seen[0].wParam);
+    stCdcTrack track;
+    std::memcpy(&track, cdcPage.seen[1].record.data(), sizeof track);
+    EXPECT_EQ(4, track.nTrack);
+    EXPECT_EQ(-1, track.nCount);
+    Subscribe(cdc, &cdcPage, false);
+    cdc->Release();
+}
+
+TEST_F(ParserServerTest, the_satellite_station_record_points_to_a_text_that_lives_through_the_report) {
+    IQMRSatRadioParser* sat = nullptr;
+    m_device.writeFile("../unit.ini", "[media]\nsatradio_text=Jazz 1\nsatradio_number=7\n");
+    ASSERT_EQ(S_OK, CreateParser(m_device, "QMRSatRadioParser.dll", CLSID_QMRSatRadioParser,
+                                 IID_IQMRSatRadioParser, &sat));
+    struct Station {
+        std::vector<std::wstring> texts;
+        std::vector<WPARAM> codes;
+        static LRESULT CallBack(UINT, WPARAM w, LPARAM l, void* ctx) {
+            auto* self = static_cast<Station*>(ctx);
+            self->codes.push_back(w);
+            if (w == WPARAM_SATRADIO_STATION && l)
+                self->texts.push_back(reinterpret_cast<const stSatRadioStation*>(l)->pszText);
+            return 1;
+        }
+    } got;
+    IQMRParserEvent* event = nullptr;
+    ASSERT_EQ(S_OK, sat->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event)));
+    event->RegisterEventCallBack(0, &Station::CallBack, &got);
+    EXPECT_EQ(S_OK, sat->RequestInfo(SATRADIO_REQUEST_ALL));
+    // The same report set as an answer, copied by the unit before delivery, still points to a live text.
+    stSatRadioStation record{};
+    SimUnit::Instance().Inject(qmr::unit::Server::SatRadio,
+                               qmr::unit::Report::RecordWithText(WM_SATRADIO_INFO, WPARAM_SATRADIO_STATION,
+                                                                 record, offsetof(stSatRadioStation, pszText),
+                                                                 L"Talk 2"));
+    EXPECT_EQ(std::vector<WPARAM>({WPARAM_SATRADIO_STATE, WPARAM_SATRADIO_STATION, WPARAM_SATRADIO_STATION}),
+              got.codes);
+    EXPECT_EQ(std::vector<std::wstring>({L"Jazz 1", L"Talk 2"}), got.texts);
+    event->UnregisterEventCallBack(0, &Station::CallBack, &got);
+    event->Release();
+    sat->Release();
 }
