@@ -355,6 +355,11 @@ BOOL SimUnit::GetSetting(ObjectId object, UINT kind, void* buffer, UINT byteCoun
     return TRUE;
 }
 
+void SimUnit::Note(ObjectId object, const wchar_t* operation, std::vector<int64_t> args) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->Log(object, operation, std::move(args));
+}
+
 HRESULT SimUnit::Refuse(ObjectId object, const wchar_t* operation) {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->Log(object, operation, {});

@@ -58,6 +58,9 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"media.satradio_band", "0"},
             {"media.satradio_number", "1"},
             {"media.satradio_text", "SAT"},
+            // Start-up logo loader.
+            {"logo.internal_count", "8"},
+            {"logo.applied_size", "0"},
             // Bluetooth parser.
             {"bt.version", "BT 2.1"},
             {"bt.flags", "0"},
