@@ -10,7 +10,6 @@
 #include "qmr/files.h"
 #include "qmr/text.h"
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
