@@ -125,16 +125,21 @@ TEST(Page, create_insert_get_and_delete_controls) {
 TEST(Page, sub_page_controls_are_shown_and_deleted_together) {
     TestPage page;
     RECT r = {0, 0, 5, 5};
-    for (UINT id : {1u, 2u, 3u}) {
+    // Controls of id -1 may repeat, in either sub-page.
+    const std::pair<UINT, UINT> made[] = {{1, 4}, {2, 4}, {3, 9}, {UINT(-1), 9}, {UINT(-1), 4}};
+    for (const auto& [id, sub] : made) {
         IQMRCtrlBase* c = nullptr;
-        page.CreateCtrl(42, id == 3 ? 9 : 4, nullptr, nullptr, nullptr, &c, CTRLTYPE_LABEL, id, &r, L"", {});
+        EXPECT_EQ(page.CreateCtrl(42, sub, nullptr, nullptr, nullptr, &c, CTRLTYPE_LABEL, id, &r, L"", {}),
+                  1);
     }
-    EXPECT_EQ(page.ShowPagaIdCtrl(4, 0), 2);
+    EXPECT_EQ(page.ShowPagaIdCtrl(4, 0), 3);
     EXPECT_FALSE(page.GetCtrl(1)->IsCtrlVisible());
     EXPECT_TRUE(page.GetCtrl(3)->IsCtrlVisible());
     page.DeleteSubPageCtrls(4);
-    EXPECT_EQ(page.GetCtrls().size(), 1u);
+    ASSERT_EQ(page.GetCtrls().size(), 2u);
     EXPECT_NE(page.GetCtrl(3), nullptr);
+    ASSERT_NE(page.GetCtrl(-1), nullptr);
+    EXPECT_EQ(page.GetCtrl(-1)->GetCtrlState()->subPageId, 9u); // the other sub-page's id -1 stays
 }
 
 TEST(Page, a_key_bound_through_the_common_parser_goes_out_with_the_call_for_each_action) {
