@@ -234,8 +234,16 @@ TEST(Page, layout_records_are_read_by_id_and_through_the_xml_reader) {
     EXPECT_EQ(head, nullptr);
 }
 
-TEST(Page, title_and_shown_state_are_kept) {
+TEST(Page, title_shown_state_and_icons_are_kept) {
     TestPage page;
+    IQMRCtrlBase* icon = page.Make(CTRLTYPE_PICTURE, 9, 0, 0, 5, 5);
+    page.InsertIcon(icon, 0);
+    EXPECT_EQ(icon->AddRef(), 3u); // the page's own and the icon list's
+    icon->Release();
+    page.RemoveIcon(icon);
+    EXPECT_EQ(icon->AddRef(), 2u);
+    icon->Release();
+    page.InsertIcon(nullptr, 0);
     page.SetTitleText(L"Audio", 1);
     EXPECT_STREQ(page.GetTitleText(), L"Audio");
     page.SetTitleText(nullptr);
