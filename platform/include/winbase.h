@@ -6,6 +6,7 @@
 #include "errhandlingapi.h"
 #include "debugapi.h"
 #include "handleapi.h"
+#include "dbgapi.h"
 #include "crtwide.h"
 #include "fileapi.h"
 #include "synchapi.h"
