@@ -4,8 +4,8 @@
 namespace {
 
 const BYTE kFrameStart = 0xF0;
-const int kFrameOverhead = 5;    // start, length, group, command, checksum
-const int kMaxFrameData = 253;   // the length byte holds dataLength + 2
+const int kFrameOverhead = 5;  // start, length, group, command, checksum
+const int kMaxFrameData = 253; // the length byte holds dataLength + 2
 
 } // namespace
 

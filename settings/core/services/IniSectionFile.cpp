@@ -10,10 +10,16 @@ namespace {
 // These files hold a few kilobytes; anything far larger is not one of them.
 const ULONGLONG kMaxFileBytes = 1024 * 1024;
 
-CString NewPath(const CString& path) { return path + L".new"; }
-CString OldPath(const CString& path) { return path + L".old"; }
+CString NewPath(const CString& path) {
+    return path + L".new";
+}
+CString OldPath(const CString& path) {
+    return path + L".old";
+}
 
-bool Exists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const CString& path) {
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 // A rewrite that stopped after moving the old file away leaves the complete new text beside the path.
 CString PathToRead(const CString& path) {
@@ -57,7 +63,9 @@ bool ReadText(const CString& path, ini::Units& text) {
     }
 }
 
-ini::Units Units(const CString& text) { return ini::UnitsFromWide(text); }
+ini::Units Units(const CString& text) {
+    return ini::UnitsFromWide(text);
+}
 
 CString Text(const ini::Units& units, size_t from, size_t to) {
     const std::wstring wide = ini::WideFromUnits(units.data() + from, to - from);
@@ -89,7 +97,8 @@ int ReadKeys(CStringArray& keys, const CString& section, const CString& path, Ke
 bool WriteNewFile(const CString& path, const std::string& bytes) {
     CFile file;
     try {
-        if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary))
+        if (!file.Open(path,
+                       CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary))
             return false;
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
         file.Flush();

@@ -19,7 +19,8 @@ bool IsLineStart(const Units& text, size_t pos) {
 
 // First occurrence of needle at or after from that starts a line and begins before limit.
 size_t FindAtLineStart(const Units& text, const Units& needle, size_t from, size_t limit) {
-    for (size_t pos = text.find(needle, from); pos != Units::npos && pos < limit; pos = text.find(needle, pos + 1)) {
+    for (size_t pos = text.find(needle, from); pos != Units::npos && pos < limit;
+         pos = text.find(needle, pos + 1)) {
         if (IsLineStart(text, pos))
             return pos;
     }
@@ -39,7 +40,9 @@ bool IsSectionLine(const Units& text, size_t pos, size_t lineEnd) {
     return text.find(u'=', pos) >= lineEnd;
 }
 
-bool HasLineBreak(const Units& s) { return s.find_first_of(u"\r\n") != Units::npos; }
+bool HasLineBreak(const Units& s) {
+    return s.find_first_of(u"\r\n") != Units::npos;
+}
 
 } // namespace
 
@@ -91,7 +94,8 @@ std::wstring WideFromUnits(const char16_t* units, size_t length) {
     text.reserve(length);
     for (size_t i = 0; i < length; ++i) {
         const char16_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             text.push_back(static_cast<WCHAR>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
@@ -153,11 +157,17 @@ KeySearch FindKey(const Units& text, const Section& section, const Units& key, K
     return KeySearch::Found;
 }
 
-bool IsValidName(const Units& name) { return !HasLineBreak(name); }
+bool IsValidName(const Units& name) {
+    return !HasLineBreak(name);
+}
 
-bool IsValidKey(const Units& key) { return !key.empty() && !HasLineBreak(key) && key.find(u'=') == Units::npos; }
+bool IsValidKey(const Units& key) {
+    return !key.empty() && !HasLineBreak(key) && key.find(u'=') == Units::npos;
+}
 
-bool IsValidValue(const Units& value) { return !HasLineBreak(value); }
+bool IsValidValue(const Units& value) {
+    return !HasLineBreak(value);
+}
 
 Units SectionBlock(const Units& section, const Units& key, const Units& value) {
     return u"[" + section + u"]\r\n" + key + u"=" + value + u"\r\n[-" + section + u"-]\r\n";

@@ -22,9 +22,9 @@ std::wstring WideFromUnits(const char16_t* units, size_t length);
 
 // Where one section lies in a text.
 struct Section {
-    size_t header = 0;    // position of "[name]"
-    size_t body = 0;      // first character after the header line
-    size_t end = 0;       // where its lines stop: the next header or end line, else the text end
+    size_t header = 0;       // position of "[name]"
+    size_t body = 0;         // first character after the header line
+    size_t end = 0;          // where its lines stop: the next header or end line, else the text end
     bool hasEndLine = false; // the line at end is this section's own end line (with its line end)
 };
 

@@ -13,16 +13,16 @@ int RegisterServerDll(const WCHAR* serverFile) {
         return 1;
     }
 
-    DllRegisterServerProc registerServer =
-        reinterpret_cast<DllRegisterServerProc>(GetProcAddress(library, "DllRegisterServer"));
-    if (registerServer == NULL) {
+    // FARPROC stands for any export; the cast through void* names this one's real type.
+    FARPROC export_ = GetProcAddress(library, "DllRegisterServer");
+    if (export_ == NULL) {
         NKDbgPrintfW(L"GetProcAddress Dll  error = %s\n", serverFile);
         FreeLibrary(library);
         return 1;
     }
 
     NKDbgPrintfW(L"Regedit Dll = %s\n", serverFile);
-    registerServer();
+    reinterpret_cast<DllRegisterServerProc>(reinterpret_cast<void*>(export_))();
     FreeLibrary(library);
     return 0;
 }

@@ -51,7 +51,9 @@ TEST(ClsidToText, gives_the_braced_registry_form_only_when_it_fits) {
 TEST(RegisterComServer, writes_the_class_and_both_program_ids) {
     qmr::testing::TempDevice device;
     const std::wstring k = std::wstring(L"CLSID\\") + kClsidText;
-    EXPECT_EQ(RegisterComServer(kClsid, L"\\Windows\\QMRTestParse.dll", L"QMR.Test.1", L"QMR Test", L"QMR.Test"), 0);
+    EXPECT_EQ(
+        RegisterComServer(kClsid, L"\\Windows\\QMRTestParse.dll", L"QMR.Test.1", L"QMR Test", L"QMR.Test"),
+        0);
 
     EXPECT_EQ(DefaultValue(k), L"QMR Test");
     EXPECT_EQ(DefaultValue(k + L"\\InprocServer32"), L"\\Windows\\QMRTestParse.dll");

@@ -63,20 +63,18 @@ TEST(PackCommandFrame, refuses_without_writing_anything) {
         int dataLength;
         int size;
     } cases[] = {
-        {"buffer one byte short", false, false, 2, 6},
-        {"negative length", false, false, -1, 300},
-        {"length byte would wrap", false, false, 254, 300},
-        {"above one byte", false, false, 256, 300},
-        {"no data for a length", false, true, 2, 300},
-        {"no buffer", true, false, 2, 300},
+        {"buffer one byte short", false, false, 2, 6},      {"negative length", false, false, -1, 300},
+        {"length byte would wrap", false, false, 254, 300}, {"above one byte", false, false, 256, 300},
+        {"no data for a length", false, true, 2, 300},      {"no buffer", true, false, 2, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BYTE out[300];
         memset(out, 0xCC, sizeof out);
         int size = c.size;
-        EXPECT_EQ(PackCommandFrame(c.nullOut ? NULL : out, &size, 1, 2, c.nullData ? NULL : data, c.dataLength),
-                  FALSE);
+        EXPECT_EQ(
+            PackCommandFrame(c.nullOut ? NULL : out, &size, 1, 2, c.nullData ? NULL : data, c.dataLength),
+            FALSE);
         EXPECT_EQ(size, c.size);
         EXPECT_EQ(std::vector<BYTE>(out, out + sizeof out), std::vector<BYTE>(sizeof out, 0xCC));
     }

@@ -19,7 +19,8 @@ protected:
     // Creates through CoCreateInstance alone, as a check of what is registered.
     static bool Creatable() {
         void* object = NULL;
-        if (CoCreateInstance(CLSID_QMRTestParse, NULL, CLSCTX_INPROC_SERVER, IID_IQMRTestParse, &object) != S_OK)
+        if (CoCreateInstance(CLSID_QMRTestParse, NULL, CLSCTX_INPROC_SERVER, IID_IQMRTestParse, &object) !=
+            S_OK)
             return false;
         static_cast<IQMRTestParse*>(object)->Release();
         return true;
@@ -33,7 +34,8 @@ TEST_F(CreateParserObjectTest, a_registered_server_is_created_once_without_regis
     qmr::debuglog::Clear();
 
     void* object = kPrefill;
-    EXPECT_EQ(CreateParserObject(&object, L"QMRTestParse.dll", NULL, &CLSID_QMRTestParse, &IID_IQMRTestParse), 1);
+    EXPECT_EQ(CreateParserObject(&object, L"QMRTestParse.dll", NULL, &CLSID_QMRTestParse, &IID_IQMRTestParse),
+              1);
     ASSERT_NE(object, nullptr);
     ASSERT_NE(object, kPrefill);
     IQMRTestParse* parser = static_cast<IQMRTestParse*>(object);
@@ -46,7 +48,8 @@ TEST_F(CreateParserObjectTest, an_unregistered_server_is_registered_and_the_seco
     ASSERT_FALSE(Creatable());
 
     void* object = kPrefill;
-    EXPECT_EQ(CreateParserObject(&object, L"QMRTestParse.dll", NULL, &CLSID_QMRTestParse, &IID_IQMRTestParse), 1);
+    EXPECT_EQ(CreateParserObject(&object, L"QMRTestParse.dll", NULL, &CLSID_QMRTestParse, &IID_IQMRTestParse),
+              1);
     ASSERT_NE(object, nullptr);
     ASSERT_NE(object, kPrefill);
     EXPECT_EQ(static_cast<IQMRTestParse*>(object)->Answer(), TEST_PARSE_ANSWER);
@@ -58,7 +61,8 @@ TEST_F(CreateParserObjectTest, an_unregistered_server_is_registered_and_the_seco
 
 TEST_F(CreateParserObjectTest, a_program_id_that_is_not_registered_yet_counts_as_a_failed_attempt) {
     void* object = kPrefill;
-    EXPECT_EQ(CreateParserObject(&object, L"QMRTestParse.dll", TEST_PARSE_PROGID, NULL, &IID_IQMRTestParse), 1);
+    EXPECT_EQ(CreateParserObject(&object, L"QMRTestParse.dll", TEST_PARSE_PROGID, NULL, &IID_IQMRTestParse),
+              1);
     ASSERT_NE(object, nullptr);
     ASSERT_NE(object, kPrefill);
     EXPECT_EQ(static_cast<IQMRTestParse*>(object)->Answer(), TEST_PARSE_ANSWER);
@@ -68,14 +72,16 @@ TEST_F(CreateParserObjectTest, a_program_id_that_is_not_registered_yet_counts_as
 
 TEST_F(CreateParserObjectTest, a_missing_server_file_is_tried_twice_and_leaves_the_pointer_null) {
     void* object = kPrefill;
-    EXPECT_EQ(CreateParserObject(&object, L"QMRMissing.dll", NULL, &CLSID_QMRTestParse, &IID_IQMRTestParse), 0);
+    EXPECT_EQ(CreateParserObject(&object, L"QMRMissing.dll", NULL, &CLSID_QMRTestParse, &IID_IQMRTestParse),
+              0);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(qmr::debuglog::Count(L"Laod Dll  error = QMRMissing.dll\n"), 2u);
 }
 
 TEST_F(CreateParserObjectTest, a_server_without_a_registration_export_fails_after_two_attempts) {
     void* object = kPrefill;
-    EXPECT_EQ(CreateParserObject(&object, L"QMRTestNoReg.dll", NULL, &CLSID_QMRTestParse, &IID_IQMRTestParse), 0);
+    EXPECT_EQ(CreateParserObject(&object, L"QMRTestNoReg.dll", NULL, &CLSID_QMRTestParse, &IID_IQMRTestParse),
+              0);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(qmr::debuglog::Count(L"GetProcAddress Dll  error = QMRTestNoReg.dll\n"), 2u);
 }
@@ -89,7 +95,8 @@ TEST_F(CreateParserObjectTest, without_a_server_file_one_failed_creation_loads_n
 }
 
 TEST_F(CreateParserObjectTest, missing_arguments_create_and_register_nothing) {
-    EXPECT_EQ(CreateParserObject(NULL, L"QMRTestParse.dll", NULL, &CLSID_QMRTestParse, &IID_IQMRTestParse), 0);
+    EXPECT_EQ(CreateParserObject(NULL, L"QMRTestParse.dll", NULL, &CLSID_QMRTestParse, &IID_IQMRTestParse),
+              0);
 
     void* object = kPrefill;
     EXPECT_EQ(CreateParserObject(&object, L"QMRTestParse.dll", NULL, NULL, &IID_IQMRTestParse), 0);

@@ -89,7 +89,9 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
     return g_factory.QueryInterface(riid, ppv);
 }
 
-STDAPI DllCanUnloadNow() { return S_FALSE; }
+STDAPI DllCanUnloadNow() {
+    return S_FALSE;
+}
 
 #ifndef QMR_TEST_SERVER_WITHOUT_REGISTRATION
 STDAPI DllRegisterServer() {
