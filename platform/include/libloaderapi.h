@@ -4,7 +4,9 @@
 #include "windef.h"
 #include "winerror.h"
 
-typedef INT_PTR(WINAPI* FARPROC)();
+// void(*)() rather than INT_PTR(*)(): the compiler accepts a cast from it to any export's type without a
+// function-type warning.
+typedef void(WINAPI* FARPROC)();
 
 #ifdef __cplusplus
 extern "C" {

@@ -9,12 +9,24 @@
 
 namespace qmr::testing {
 
-// Copies the built test server into the device's fs/ (relative folder, '/' separated) under a file name.
+// Copies a built file into the device's fs/ (relative folder, '/' separated) under a file name.
+inline void InstallFile(const TempDevice& dev, const char* built, const std::string& folder,
+                        const std::string& fileName) {
+    dev.makeDir(folder);
+    std::filesystem::copy_file(built, dev.fs() / folder / fileName,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// The test COM server (CLSID_TestThing, see TestThing.h).
 inline void InstallTestServer(const TempDevice& dev, const std::string& folder,
                               const std::string& fileName = "TestServer.dll") {
-    dev.makeDir(folder);
-    std::filesystem::copy_file(QMR_TEST_SERVER, dev.fs() / folder / fileName,
-                               std::filesystem::copy_options::overwrite_existing);
+    InstallFile(dev, QMR_TEST_SERVER, folder, fileName);
+}
+
+// A library exporting only PlainValue.
+inline void InstallPlainLibrary(const TempDevice& dev, const std::string& folder,
+                                const std::string& fileName = "Plain.dll") {
+    InstallFile(dev, QMR_PLAIN_LIBRARY, folder, fileName);
 }
 
 // Runs the registry probe on the device and returns what it printed (without the line end), or
