@@ -1,6 +1,7 @@
 // GetProgramFolderPath: the host program's folder plus a name, written only when it all fits.
 #include "ProgramFolder.h"
 
+#include "qmr/modules.h"
 #include "qmr/testing/TempDevice.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,31 @@ TEST(GetProgramFolderPath, writes_the_folder_and_name_only_when_they_fit) {
 TEST(GetProgramFolderPath, a_null_buffer_gives_0) {
     qmr::testing::TempDevice device;
     EXPECT_EQ(GetProgramFolderPath(NULL, 260, L"CountryName.lng"), 0);
+}
+
+// Restores the default host program after a test that moved it.
+class HostProgramPath : public ::testing::Test {
+protected:
+    void TearDown() override { qmr::SetHostProgramPath(L"\\Windows\\Shell.exe"); }
+    qmr::testing::TempDevice m_device;
+};
+
+TEST_F(HostProgramPath, the_folder_follows_the_host_program) {
+    qmr::SetHostProgramPath(L"\\Storage Card\\Shell\\Host.exe");
+    WCHAR out[260];
+    EXPECT_EQ(GetProgramFolderPath(out, 260, L"guoqi.QSkin"), 31);
+    EXPECT_STREQ(out, L"\\Storage Card\\Shell\\guoqi.QSkin");
+}
+
+TEST_F(HostProgramPath, a_host_program_name_too_long_to_read_whole_gives_0) {
+    // The module name is read into 260 characters; a cut name has no trustworthy folder.
+    qmr::SetHostProgramPath(L"\\" + std::wstring(300, L'd') + L"\\Shell.exe");
+    WCHAR out[400];
+    wmemset(out, L'#', 400);
+    out[399] = L'\0';
+    const std::wstring before(out);
+    EXPECT_EQ(GetProgramFolderPath(out, 400, L"a.lng"), 0);
+    EXPECT_EQ(std::wstring(out), before);
 }
 
 } // namespace
