@@ -39,3 +39,23 @@ DWORD WINAPI GetCurrentProcessId(void);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+// The thread's handle is waitable and keeps its exit code; the stack size is left to the host system.
+HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+                           LPVOID parameter, DWORD flags, LPDWORD threadId);
+DWORD WINAPI ResumeThread(HANDLE thread);
+BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
+// Ending a running thread by force would leave its locks and memory behind: only a thread that has already
+// ended is accepted (its exit code stays); a running one is refused with ERROR_NOT_SUPPORTED.
+BOOL WINAPI TerminateThread(HANDLE thread, DWORD exitCode);
+// Priorities are kept and read back; the host's scheduler is not changed.
+BOOL WINAPI SetThreadPriority(HANDLE thread, int priority);
+int WINAPI GetThreadPriority(HANDLE thread);
+HANDLE WINAPI GetCurrentThread(void);
+HANDLE WINAPI GetCurrentProcess(void);
+#ifdef __cplusplus
+}
+#endif
