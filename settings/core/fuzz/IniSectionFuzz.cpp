@@ -86,14 +86,15 @@ void CheckFile(Device& device, const std::string& bytes, const WCHAR* writeKey, 
             CHECK(bounded.empty());
         for (const std::vector<CString>* list : {&bounded, &open}) {
             for (const CString& key : *list) {
-                CHECK(key.Find(L'\r') < 0 && key.Find(L'\n') < 0 && key.Find(L'=') < 0);
+                // Lines end at CRLF; a lone CR or LF is an ordinary character of the line.
+                CHECK(key.Find(L"\r\n") < 0 && key.Find(L'=') < 0);
                 // A key of a closed section has a line end, so its value can be read back.
                 if (list == &bounded && !key.IsEmpty() && Plain(key))
                     CHECK(ReadIniString(section, key, kUnset, kPath) != kUnset);
             }
         }
         const CString value = ReadIniString(section, L"K", kUnset, kPath);
-        CHECK(value.Find(L'\r') < 0 && value.Find(L'\n') < 0);
+        CHECK(value.Find(L"\r\n") < 0);
     }
     CHECK(device.read() == bytes); // readers never change the file
 

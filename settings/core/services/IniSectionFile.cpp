@@ -171,13 +171,10 @@ CString ReadIniString(const CString& section, const CString& key, const CString&
     ini::Units text;
     if (!ReadText(path, text))
         return defaultValue;
-    ini::Section found;
-    if (!ini::FindSection(text, name, found))
+    ini::Units value;
+    if (!ini::GetValue(text, name, keyUnits, value))
         return defaultValue;
-    ini::KeyValue value;
-    if (ini::FindKey(text, found, keyUnits, value) != ini::KeySearch::Found)
-        return defaultValue;
-    return Text(text, value.value, value.lineEnd);
+    return Text(value, 0, value.size());
 }
 
 int WriteIniString(const CString& section, const CString& key, const CString& value, const CString& path) {
@@ -194,26 +191,12 @@ int WriteIniString(const CString& section, const CString& key, const CString& va
     if (!ReadForRewrite(path, text))
         return 0;
 
-    ini::Section found;
-    if (text.empty()) {
-        text = ini::SectionBlock(name, keyUnits, valueUnits);
-    } else if (!ini::FindSection(text, name, found)) {
-        // The new header must start a line of its own.
-        if (text.size() < 2 || text.compare(text.size() - 2, 2, u"\r\n") != 0)
-            text += u"\r\n";
-        text += ini::SectionBlock(name, keyUnits, valueUnits);
-    } else {
-        ini::KeyValue line;
-        const ini::KeySearch search = ini::FindKey(text, found, keyUnits, line);
-        const int position = search == ini::KeySearch::NotFound ? -1 : static_cast<int>(line.key);
-        NKDbgPrintfW(L"[tavo]-----iIndex2 = %d,,,,iIndexT = %d\n", position, static_cast<int>(found.body));
-        if (search == ini::KeySearch::NoLineEnd)
-            return 0;
-        if (search == ini::KeySearch::NotFound)
-            text.insert(found.body, keyUnits + u"=" + valueUnits + u"\r\n");
-        else
-            text.replace(line.value, line.lineEnd - line.value, valueUnits);
-    }
+    ini::KeySearchReport report;
+    const bool edited = ini::SetValue(text, name, keyUnits, valueUnits, report);
+    if (report.searched)
+        NKDbgPrintfW(L"[tavo]-----iIndex2 = %d,,,,iIndexT = %d\n", report.found, report.searchStart);
+    if (!edited)
+        return 0;
 
     if (!WriteNewFile(NewPath(path), ini::BytesFromUnits(text))) {
         DeleteFileW(NewPath(path));

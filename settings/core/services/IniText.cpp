@@ -169,8 +169,53 @@ bool IsValidValue(const Units& value) {
     return !HasLineBreak(value);
 }
 
-Units SectionBlock(const Units& section, const Units& key, const Units& value) {
-    return u"[" + section + u"]\r\n" + key + u"=" + value + u"\r\n[-" + section + u"-]\r\n";
+bool GetValue(const Units& text, const Units& section, const Units& key, Units& value) {
+    Section found;
+    KeyValue line;
+    if (!FindSection(text, section, found) || FindKey(text, found, key, line) != KeySearch::Found)
+        return false;
+    value = text.substr(line.value, line.lineEnd - line.value);
+    return true;
+}
+
+bool SetValue(Units& text, const Units& section, const Units& key, const Units& value,
+              KeySearchReport& report) {
+    const Units block = u"[" + section + u"]\r\n" + key + u"=" + value + u"\r\n[-" + section + u"-]\r\n";
+    Units edited = text;
+    if (edited.empty()) {
+        edited = block;
+    } else {
+        Section found;
+        bool hasSection = FindSection(edited, section, found);
+        if (!hasSection) {
+            // What follows must start a line of its own; ending the last line may complete the header.
+            if (edited.size() < 2 || edited.compare(edited.size() - 2, 2, kLineEnd) != 0) {
+                edited += kLineEnd;
+                hasSection = FindSection(edited, section, found);
+            }
+            if (!hasSection)
+                edited += block;
+        }
+        if (hasSection) {
+            KeyValue line;
+            const KeySearch search = FindKey(edited, found, key, line);
+            report.searched = true;
+            report.found = search == KeySearch::NotFound ? -1 : static_cast<int>(line.key);
+            report.searchStart = static_cast<int>(found.body);
+            if (search == KeySearch::NoLineEnd)
+                return false;
+            if (search == KeySearch::NotFound)
+                edited.insert(found.body, key + u"=" + value + kLineEnd);
+            else
+                edited.replace(line.value, line.lineEnd - line.value, value);
+        }
+    }
+    // Never report a write that a reader would not find.
+    Units check;
+    if (!GetValue(edited, section, key, check) || check != value)
+        return false;
+    text.swap(edited);
+    return true;
 }
 
 } // namespace ini

@@ -49,7 +49,22 @@ bool IsValidName(const Units& name);
 bool IsValidKey(const Units& key);
 bool IsValidValue(const Units& value);
 
-// The block a new section is written as: "[S]", "K=V", "[-S-]", each with CRLF.
-Units SectionBlock(const Units& section, const Units& key, const Units& value);
+// The value of key in section, as the readers take it. False when the section or key is missing or the
+// key's line has no line end.
+bool GetValue(const Units& text, const Units& section, const Units& key, Units& value);
+
+// How the writer's key search went, for its debug line.
+struct KeySearchReport {
+    bool searched = false; // the section was found and its key looked for
+    int found = -1;        // where the key line starts, -1 when not found
+    int searchStart = 0;   // where the search began: the line after the header
+};
+
+// Sets key in section: a missing or empty text becomes "[S]", "K=V", "[-S-]" (each with CRLF), a missing
+// section is appended, a missing key becomes the section's first line, and an existing value is
+// replaced. False, with text unchanged, when the key's line has no line end or the result would not
+// read back as value.
+bool SetValue(Units& text, const Units& section, const Units& key, const Units& value,
+              KeySearchReport& report);
 
 } // namespace ini

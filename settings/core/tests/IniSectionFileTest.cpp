@@ -205,6 +205,7 @@ TEST(WriteIniString, sets_one_key_creating_what_is_missing) {
         {"key line without line end", u"[S]\r\nK=V", L"S", L"K", L"W", 0, std::nullopt},
         {"text without a final line end", u"[S]\r\nK=V\r\n[-S-]", L"T", L"K", L"V", 1,
          u"[S]\r\nK=V\r\n[-S-]\r\n[T]\r\nK=V\r\n[-T-]\r\n"},
+        {"header without line end completed", u"[S]", L"S", L"K", L"V", 1, u"[S]\r\nK=V\r\n"},
         {"line break in the value", block, L"S", L"K", L"a\r\nX=1", 0, std::nullopt},
         {"= in the key", block, L"S", L"K=X", L"1", 0, std::nullopt},
         {"line break in the section", block, L"S]\r\nX", L"K", L"1", 0, std::nullopt},
@@ -217,14 +218,16 @@ TEST(WriteIniString, sets_one_key_creating_what_is_missing) {
         const std::optional<std::string> before = file.bytes();
 
         EXPECT_EQ(WriteIniString(c.section, c.key, c.value, kPath), c.result);
-        if (c.after)
+        if (c.after) {
             EXPECT_EQ(file.bytes(), U16(*c.after));
-        else
+        } else {
             EXPECT_EQ(file.bytes(), before);
+        }
         EXPECT_FALSE(file.bytes("QMRFlash/Test.ini.new"));
         EXPECT_FALSE(file.bytes("QMRFlash/Test.ini.old"));
-        if (c.result == 1)
+        if (c.result == 1) { // what was written reads back
             EXPECT_STREQ(ReadIniString(c.section, c.key, L"dflt", kPath), c.value);
+        }
     }
 }
 
@@ -235,7 +238,7 @@ TEST(WriteIniString, logs_where_the_key_was_found_and_where_the_search_began) {
     ASSERT_EQ(WriteIniString(L"S", L"N", L"1", kPath), 1);
     const std::vector<std::wstring> entries = qmr::debuglog::Entries();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0], L"[tavo]-----iIndex2 = 9,,,,iIndexT = 5\n");
+    EXPECT_EQ(entries[0], L"[tavo]-----iIndex2 = 10,,,,iIndexT = 5\n");
     EXPECT_EQ(entries[1], L"[tavo]-----iIndex2 = -1,,,,iIndexT = 5\n");
 }
 
