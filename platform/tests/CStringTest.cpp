@@ -106,6 +106,11 @@ TEST(CString, tokenize_skips_leading_delimiters_and_ends_with_minus_one) {
     pos = 0;
     EXPECT_TRUE(CString(L";;;").Tokenize(L";", pos).IsEmpty());
     EXPECT_EQ(pos, -1);
+    CString whole(L"a;b");
+    pos = 0;
+    EXPECT_EQ(whole.Tokenize(L"", pos), L"a;b"); // no delimiters: one token, then the end
+    EXPECT_TRUE(whole.Tokenize(L"", pos).IsEmpty());
+    EXPECT_EQ(pos, -1);
 }
 
 TEST(CString, comparisons_are_ordinal_and_case_folding_is_ascii) {

@@ -126,3 +126,40 @@ TEST(CodePage, invalid_arguments_are_refused_with_their_documented_errors) {
         EXPECT_EQ(GetLastError(), c.error);
     }
 }
+
+TEST(CodePage, mixed_valid_and_damaged_utf8_converts_consistently_and_valid_text_round_trips) {
+    uint32_t seed = 777;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int validSeen = 0;
+    for (int round = 0; round < 2000; ++round) {
+        // Valid characters of every length mixed with stray, truncated, overlong, surrogate and
+        // out-of-range forms.
+        static const char* const pieces[] = {
+            "a",    "\xc3\xa9",     "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\x80",
+            "\xc3", "\xed\xa0\x80", "\xc0\xaf",     "\xf4\x90\x80\x80", "\xe2\x82",
+            "\xff"};
+        std::string bytes;
+        for (uint32_t n = 1 + next() % 6; n > 0; --n)
+            bytes += pieces[(next() >> 16) % std::size(pieces)];
+        int needed =
+            MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+        ASSERT_GT(needed, 0);
+        std::wstring wide(static_cast<size_t>(needed), L'#');
+        ASSERT_EQ(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                                      needed),
+                  needed);
+        int back = WideCharToMultiByte(CP_UTF8, 0, wide.data(), needed, nullptr, 0, nullptr, nullptr);
+        std::string again(static_cast<size_t>(back), '#');
+        ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, wide.data(), needed, again.data(), back, nullptr, nullptr),
+                  back);
+        bool strict = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                          static_cast<int>(bytes.size()), nullptr, 0) != 0;
+        if (strict) {
+            ++validSeen;
+            ASSERT_EQ(again, bytes) << "round " << round; // valid input survives the round trip
+        } else {
+            ASSERT_NE(wide.find(L'\uFFFD'), std::wstring::npos) << "round " << round;
+        }
+    }
+    EXPECT_GT(validSeen, 0); // the round-trip branch ran
+}

@@ -50,3 +50,27 @@ TEST(Utf16, damaged_input_becomes_replacement_characters) {
     const uint8_t odd[] = {'a', 0, 'b'};
     EXPECT_EQ(DecodeUtf16Le(odd, 3, qmr::Utf16OddByte::Drop), L"a");
 }
+
+TEST(Utf16, any_byte_sequence_decodes_to_valid_characters_and_valid_text_round_trips) {
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    int pairsSeen = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> bytes(next() % 24);
+        for (auto& b : bytes) // bias towards surrogate high bytes to hit pairing
+            b = static_cast<uint8_t>((next() >> 8) % 4 == 0 ? 0xD8 + (next() >> 16) % 8 : (next() >> 16));
+        std::wstring text = DecodeUtf16Le(bytes.data(), bytes.size());
+        for (wchar_t c : text) {
+            auto u = static_cast<uint32_t>(c);
+            pairsSeen += u > 0xFFFF;
+            ASSERT_FALSE(u >= 0xD800 && u <= 0xDFFF) << "round " << round;
+            ASSERT_LE(u, 0x10FFFFu);
+        }
+        // Text from decoding re-encodes to the same bytes when nothing was replaced.
+        if (text.find(L'\uFFFD') == std::wstring::npos &&
+            (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE)) {
+            ASSERT_EQ(EncodeUtf16Le(text), bytes) << "round " << round;
+        }
+    }
+    EXPECT_GT(pairsSeen, 0); // some rounds held valid surrogate pairs
+}

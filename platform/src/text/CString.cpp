@@ -214,15 +214,15 @@ CString CString::SpanExcluding(LPCWSTR charSet) const {
 }
 
 CString CString::Tokenize(LPCWSTR delimiters, int& start) const {
-    if (start < 0 || start >= GetLength() || delimiters == nullptr || *delimiters == L'\0') {
-        if (start >= 0 && start < GetLength() && (delimiters == nullptr || *delimiters == L'\0')) {
-            // No delimiters: the rest is one token.
-            CString token = Mid(start);
-            start = GetLength();
-            return token;
-        }
+    if (start < 0 || start >= GetLength()) {
         start = -1;
         return CString();
+    }
+    if (delimiters == nullptr || *delimiters == L'\0') {
+        // No delimiters: the rest is one token (and the next call ends the walk).
+        CString token = Mid(start);
+        start = GetLength();
+        return token;
     }
     size_t from = m_text.find_first_not_of(delimiters, static_cast<size_t>(start));
     if (from == std::wstring::npos) {
@@ -254,9 +254,7 @@ CString& CString::MakeReverse() {
 }
 
 bool CString::IsTrimmed(wchar_t c, LPCWSTR targets) const {
-    if (targets == nullptr)
-        return IsWhite(c);
-    return std::wcschr(targets, c) != nullptr && c != L'\0';
+    return c != L'\0' && std::wcschr(targets, c) != nullptr;
 }
 
 CString& CString::Trim() {

@@ -9,7 +9,7 @@ namespace {
 const int64_t kMaxChars = INT32_MAX / static_cast<int64_t>(sizeof(WCHAR));
 // Characters that TrimLeft/TrimRight always remove.
 const WCHAR kWhiteSpace[] = L"\t\n\r ";
-// Read through the conversion operator when a string has no buffer (failed allocation).
+// Read through the conversion operator when not even an empty buffer could be allocated.
 const WCHAR kEmptyText[] = L"";
 
 // A zeroed buffer of nChars characters, or null when it is too large or cannot be had.

@@ -4,8 +4,7 @@
 #include <windows.h>
 #include <stdarg.h>
 
-// On this machine a character is a WCHAR (4 bytes) and byte sizes count sizeof(WCHAR) per character;
-// the 8-bit forms use the platform's ANSI code page (UTF-8).
+// Here a character is a WCHAR (4 bytes), byte sizes count sizeof(WCHAR) each, and CP_ACP is UTF-8.
 class CQMRString {
 public:
     CQMRString();
@@ -89,8 +88,9 @@ private:
     WCHAR* m_pBuffer;
     int32_t m_nLength;
     int32_t m_nAllocBytes;
-    uint32_t m_nReserved1;
-    uint32_t m_nReserved2;
+    // Zero in every string and never read: kept for the record layout.
+    [[maybe_unused]] uint32_t m_nReserved1;
+    [[maybe_unused]] uint32_t m_nReserved2;
 };
 
 bool operator==(const CQMRString& s1, const CQMRString& s2);

@@ -487,23 +487,40 @@ TEST(CQMRString, format_handles_every_conversion_the_pages_use) {
 }
 
 TEST(CQMRString, format_allocates_once_by_its_estimate) {
-    CQMRString s(L"old text that is long");
-    // 32 for %d, one per literal, the text's length for %s.
-    s.Format(L"%d-%s", 7, L"x");
-    EXPECT_EQ(TextOf(s), L"7-x");
-    EXPECT_EQ(s.GetLength(), 3);
-    EXPECT_EQ(s.GetAllocLength(), (32 + 1 + 1 + 1) * kChar);
+    // Estimates: one per literal; 32 or width + precision for integers; a text's length (at least 1,
+    // capped by a precision, at least the width); 2 for a character; 'f' formatted with six more digits.
+    struct {
+        const char* name;
+        void (*format)(CQMRString&);
+        LPCWSTR expected;
+        int estimate;
+    } cases[] = {
+        {"%d-%s", [](CQMRString& s) { s.Format(L"%d-%s", 7, L"x"); }, L"7-x", 32 + 1 + 1},
+        {"%#x", [](CQMRString& s) { s.Format(L"%#x", 255); }, L"0xff", 2 + 32},
+        {"%20.30d", [](CQMRString& s) { s.Format(L"%20.30d", 5); }, nullptr, 50},
+        {"%5s", [](CQMRString& s) { s.Format(L"%5s", L"ab"); }, L"   ab", 5},
+        {"%.1s", [](CQMRString& s) { s.Format(L"%.1s", L"abc"); }, L"a", 1},
+        {"%s empty", [](CQMRString& s) { s.Format(L"%s", L""); }, L"", 1},
+        {"%S", [](CQMRString& s) { s.Format(L"%S", "\xc3\xa9t\xc3\xa9"); }, L"\u00e9t\u00e9", 5},
+        {"%10c", [](CQMRString& s) { s.Format(L"%10c", L'q'); }, L"         q", 10},
+        {"%0.2f", [](CQMRString& s) { s.Format(L"%0.2f", 3.14159); }, L"3.14", 10},
+        {"%e", [](CQMRString& s) { s.Format(L"%e", 1.5); }, L"1.500000e+00", 128},
+        {"%%", [](CQMRString& s) { s.Format(L"100%%"); }, L"100%", 4},
+        {"%s null", [](CQMRString& s) { s.Format(L"%s", static_cast<LPCWSTR>(nullptr)); }, nullptr, 6},
+    };
+    for (const auto& c : cases) {
+        CQMRString s(L"old text that is long");
+        c.format(s);
+        if (c.expected != nullptr) {
+            EXPECT_EQ(TextOf(s), c.expected) << c.name;
+        }
+        EXPECT_EQ(s.GetLength(), static_cast<int>(wcslen(s))) << c.name;
+        EXPECT_EQ(s.GetAllocLength(), (c.estimate + 1) * kChar) << c.name;
+    }
 
-    s.Format(L"%s", static_cast<LPCWSTR>(nullptr));
-    EXPECT_EQ(s.GetAllocLength(), (6 + 1) * kChar);
-    EXPECT_LE(s.GetLength(), 6);
-
-    s.Format(L"%10c", L'q');
-    EXPECT_EQ(s.GetAllocLength(), (10 + 1) * kChar);
-    EXPECT_EQ(TextOf(s), L"         q");
-
-    s.Format(L"%s", s.GetBuffer()); // its own text, read before the old buffer goes
-    EXPECT_EQ(TextOf(s), L"         q");
+    CQMRString self(L"abc");
+    self.Format(L"%s", self.GetBuffer()); // its own text, read before the old buffer goes
+    EXPECT_EQ(TextOf(self), L"abc");
 }
 
 TEST(CQMRString, format_cuts_a_text_the_estimate_undercounts_instead_of_overflowing) {
