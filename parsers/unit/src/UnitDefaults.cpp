@@ -27,6 +27,14 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"audio.second_tab", "1"},
             {"audio.ex_toggle", "1"},
             {"audio.ex_toggle_on", "0"},
+            // Setting parser: date and time options, the last time and zone the page set.
+            {"time.hour24", "1"},
+            {"time.option2", "0"},
+            {"time.option3", "0"},
+            {"time.option4", "0"},
+            {"time.four_options", "1"},
+            {"time.mcu_time", "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+            {"time.zone", "14"},
             // Setting parser: video picture levels and mode.
             {"video.level1", "50"},
             {"video.level2", "50"},
