@@ -2,7 +2,7 @@
 
 # Warnings for our own code; they are errors so the build stays clean.
 function(qmr_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wconditionally-supported)
 endfunction()
 
 # qmr_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y): one GoogleTest executable registered with CTest.

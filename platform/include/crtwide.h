@@ -73,3 +73,75 @@ template <size_t N> inline int sprintf_s(char (&buffer)[N], const char* format, 
 #define _stprintf _swprintf
 #define _sntprintf _snwprintf
 #define _vsntprintf _vsnwprintf
+
+// String helpers. Case rules are those of the "C" locale: only A-Z and a-z change case.
+// Null arguments are invalid parameters: errno EINVAL and the documented error result, never a crash.
+typedef int errno_t;
+#define _NLSCMPERROR 2147483647
+#define _TRUNCATE ((size_t)-1)
+#define STRUNCATE 80
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int _wcsicmp(const wchar_t* a, const wchar_t* b);
+int _wcsnicmp(const wchar_t* a, const wchar_t* b, size_t count);
+int _stricmp(const char* a, const char* b);
+int _strnicmp(const char* a, const char* b, size_t count);
+// Allocated with malloc; release with free.
+wchar_t* _wcsdup(const wchar_t* text);
+char* _strdup(const char* text);
+wchar_t* _wcslwr(wchar_t* text);
+wchar_t* _wcsupr(wchar_t* text);
+
+// Decimal after optional white space and sign; out-of-range values clamp (errno ERANGE). LONG is 32 bits.
+int _wtoi(const wchar_t* text);
+LONG _wtol(const wchar_t* text);
+__int64 _wtoi64(const wchar_t* text);
+double _wtof(const wchar_t* text);
+
+// Radix 2 to 36; only radix 10 writes a minus sign. The buffer must hold 33 characters (65 for 64 bits).
+wchar_t* _itow(int value, wchar_t* buffer, int radix);
+wchar_t* _ltow(LONG value, wchar_t* buffer, int radix);
+wchar_t* _ultow(ULONG value, wchar_t* buffer, int radix);
+wchar_t* _i64tow(__int64 value, wchar_t* buffer, int radix);
+wchar_t* _ui64tow(ULONGLONG value, wchar_t* buffer, int radix);
+errno_t _itow_s(int value, wchar_t* buffer, size_t sizeInWords, int radix);
+
+// Bounded copies: 0 on success; on failure the destination (when usable) is emptied and EINVAL / ERANGE
+// returned. wcsncpy_s with _TRUNCATE copies what fits and returns STRUNCATE when it cut the text.
+errno_t wcscpy_s(wchar_t* dest, size_t sizeInWords, const wchar_t* src);
+errno_t wcsncpy_s(wchar_t* dest, size_t sizeInWords, const wchar_t* src, size_t count);
+errno_t wcscat_s(wchar_t* dest, size_t sizeInWords, const wchar_t* src);
+errno_t wcsncat_s(wchar_t* dest, size_t sizeInWords, const wchar_t* src, size_t count);
+errno_t strcpy_s(char* dest, size_t sizeInBytes, const char* src);
+// memcpy_s clears the destination when the source is null or does not fit; memmove_s leaves it.
+errno_t memcpy_s(void* dest, size_t destSize, const void* src, size_t count);
+errno_t memmove_s(void* dest, size_t destSize, const void* src, size_t count);
+
+#ifdef __cplusplus
+}
+
+template <size_t N> inline errno_t wcscpy_s(wchar_t (&dest)[N], const wchar_t* src) {
+    return wcscpy_s(dest, N, src);
+}
+template <size_t N> inline errno_t wcsncpy_s(wchar_t (&dest)[N], const wchar_t* src, size_t count) {
+    return wcsncpy_s(dest, N, src, count);
+}
+template <size_t N> inline errno_t wcscat_s(wchar_t (&dest)[N], const wchar_t* src) {
+    return wcscat_s(dest, N, src);
+}
+template <size_t N> inline errno_t strcpy_s(char (&dest)[N], const char* src) {
+    return strcpy_s(dest, N, src);
+}
+#endif
+
+#define wcsicmp _wcsicmp
+#define wcsnicmp _wcsnicmp
+#define _tcsicmp _wcsicmp
+#define _tcsnicmp _wcsnicmp
+#define _ttoi _wtoi
+#define _ttol _wtol
+#define _tcscpy_s wcscpy_s
+#define _tcscat_s wcscat_s

@@ -5,6 +5,7 @@
 #include "winerror.h"
 #include "errhandlingapi.h"
 #include "debugapi.h"
+#include "dbgapi.h"
 #include "handleapi.h"
 #include "crtwide.h"
 #include "fileapi.h"

@@ -83,6 +83,7 @@ TEST(Format, a_precision_bounds_how_much_of_an_unterminated_text_is_read) {
     const char bytes[3] = {'a', 'b', 'c'}; // no terminator: only the precision may be read
     const wchar_t wide[2] = {L'x', L'y'};
     EXPECT_EQ(F(L"%.3S|%.2s", bytes, wide), L"abc|xy");
+    EXPECT_EQ(N("%.3s|%.1ls", bytes, wide), "abc|x");
 }
 
 TEST(Format, integer_conversions_with_flags_width_precision_and_sizes) {

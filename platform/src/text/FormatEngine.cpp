@@ -69,7 +69,8 @@ void Pad(FormatSink& sink, std::size_t bodyUnits, const Spec& spec, wchar_t fill
 // Walks a wide string up to the precision in output units; emit=false only counts.
 std::size_t WalkWide(FormatSink& sink, const wchar_t* s, int precision, bool emit) {
     std::size_t units = 0;
-    for (; *s != L'\0'; ++s) {
+    // The precision is tested before each read: an unterminated text is read no further than it allows.
+    for (; (precision < 0 || units < static_cast<std::size_t>(precision)) && *s != L'\0'; ++s) {
         std::size_t n = UnitsOf(sink, static_cast<char32_t>(static_cast<uint32_t>(*s)));
         if (precision >= 0 && units + n > static_cast<std::size_t>(precision))
             break;
@@ -84,13 +85,14 @@ std::size_t WalkWide(FormatSink& sink, const wchar_t* s, int precision, bool emi
 std::size_t WalkNarrow(FormatSink& sink, const char* s, int precision, bool emit) {
     std::size_t units = 0;
     auto p = reinterpret_cast<const unsigned char*>(s);
+    auto room = [&] { return precision < 0 || units < static_cast<std::size_t>(precision); };
     if (!sink.Wide()) {
-        for (; *p != 0 && (precision < 0 || units < static_cast<std::size_t>(precision)); ++p, ++units)
+        for (; room() && *p != 0; ++p, ++units)
             if (emit)
                 sink.PutByte(*p);
         return units;
     }
-    while (*p != 0 && (precision < 0 || units < static_cast<std::size_t>(precision))) {
+    while (room() && *p != 0) {
         Decoded d = DecodeUtf8(p, SIZE_MAX);
         if (emit)
             sink.PutChar(static_cast<wchar_t>(d.value));
