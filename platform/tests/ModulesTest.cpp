@@ -1,5 +1,6 @@
 // Libraries: where LoadLibraryW finds a unit library, its exports, its reference count and module paths.
 #include "TestFiles.h"
+#include "qmr/debuglog.h"
 #include "qmr/modules.h"
 #include "qmr/testing/TempDevice.h"
 #include "qmr/text.h"
@@ -58,6 +59,7 @@ TEST_F(Modules, missing_or_unloadable_libraries_fail_with_the_documented_errors)
     TempDevice dev;
     dev.writeFile("Windows/NotElf.dll", "this is no shared object");
     dev.makeDir("Windows/Folder.dll");
+    qmr::testing::InstallBrokenLibrary(dev, "Windows");
     struct Case {
         const wchar_t* name;
         DWORD error;
@@ -69,6 +71,7 @@ TEST_F(Modules, missing_or_unloadable_libraries_fail_with_the_documented_errors)
         {L"TestServer", ERROR_MOD_NOT_FOUND},
         {L"\\Windows\\..\\..\\x.dll", ERROR_ACCESS_DENIED},
         {L"NotElf.dll", ERROR_BAD_FORMAT},
+        {L"Broken.dll", ERROR_PROC_NOT_FOUND}, // a function it imports is missing
         {L"", ERROR_INVALID_PARAMETER},
     };
     for (const auto& c : cases) {
@@ -77,6 +80,7 @@ TEST_F(Modules, missing_or_unloadable_libraries_fail_with_the_documented_errors)
         EXPECT_EQ(LoadLibraryW(c.name), nullptr);
         EXPECT_EQ(GetLastError(), c.error);
     }
+    EXPECT_TRUE(qmr::debuglog::Contains(L"LoadLibraryW: Broken.dll cannot be loaded"));
 }
 
 TEST_F(Modules, the_same_library_loaded_twice_is_one_handle_counted_until_the_last_free) {
@@ -102,6 +106,22 @@ TEST_F(Modules, the_same_library_loaded_twice_is_one_handle_counted_until_the_la
     SetLastError(0xdeadbeef);
     EXPECT_EQ(GetProcAddress(first, "DllGetClassObject"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(Modules, a_name_loaded_from_two_devices_finds_the_newest_library) {
+    TempDevice first;
+    InstallTestServer(first, "Windows");
+    HMODULE older = LoadLibraryW(L"TestServer.dll");
+    ASSERT_NE(older, nullptr);
+    TempDevice second;
+    InstallTestServer(second, "Windows");
+    HMODULE newer = LoadLibraryW(L"TestServer.dll");
+    ASSERT_NE(newer, nullptr);
+    EXPECT_NE(newer, older); // another file, so another library
+    EXPECT_EQ(GetModuleHandleW(L"TestServer.dll"), newer);
+    FreeLibrary(newer);
+    EXPECT_EQ(GetModuleHandleW(L"TestServer.dll"), older);
+    FreeLibrary(older);
 }
 
 TEST_F(Modules, exports_are_found_by_narrow_or_wide_name_and_a_missing_one_is_reported) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 using qmr::testing::TempDevice;
@@ -473,4 +474,39 @@ TEST(Registry, keys_of_a_device_no_longer_selected_are_gone_and_volatile_keys_ar
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Session", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Lasting", 0, KEY_READ, &gone), ERROR_SUCCESS);
     RegCloseKey(gone);
+}
+
+TEST(Registry, threads_writing_their_own_keys_at_once_all_reach_the_file) {
+    TempDevice dev;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([t] {
+            std::wstring path = L"Software\\Thread" + std::to_wstring(t);
+            HKEY key = nullptr;
+            if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                nullptr) != ERROR_SUCCESS)
+                return;
+            for (DWORD i = 0; i < 20; ++i)
+                SetDword(key, (L"v" + std::to_wstring(i)).c_str(), i + static_cast<DWORD>(t) * 100);
+            RegCloseKey(key);
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    Reload(dev);
+    for (int t = 0; t < 6; ++t) {
+        std::wstring path = L"Software\\Thread" + std::to_wstring(t);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+        DWORD values = 0;
+        ASSERT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                                   nullptr, nullptr, nullptr, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(values, 20u);
+        DWORD last = kUntouched, size = sizeof last;
+        EXPECT_EQ(RegQueryValueExW(key, L"v19", nullptr, nullptr, reinterpret_cast<BYTE*>(&last), &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(last, static_cast<DWORD>(19 + t * 100));
+        RegCloseKey(key);
+    }
 }

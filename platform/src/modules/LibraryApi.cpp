@@ -6,6 +6,7 @@
 #include "qmr/modules.h"
 #include "qmr/text.h"
 
+#include <cstring>
 #include <cwctype>
 #include <dlfcn.h>
 #include <map>
@@ -20,6 +21,7 @@ struct Module {
     dev_t device = 0;
     ino_t inode = 0;
     unsigned references = 0;
+    uint64_t sequence = 0; // load order: the newest of two libraries with one name wins a lookup
 };
 
 struct State {
@@ -27,6 +29,7 @@ struct State {
     std::wstring hostPath = L"\\Windows\\Shell.exe";
     std::map<uintptr_t, Module> modules; // by HMODULE
     void* self = nullptr;                // dlopen(NULL), for the host program's exports
+    uint64_t loads = 0;
 };
 
 State& TheState() {
@@ -113,6 +116,18 @@ bool FindLibrary(const std::wstring& name, const std::wstring& hostPath, std::st
     return false;
 }
 
+// The error the unit gives for what stopped the loader: a missing dependency, a missing import, or a file
+// that is no library.
+DWORD LoadError(const char* why) {
+    if (why == nullptr)
+        return ERROR_BAD_FORMAT;
+    if (std::strstr(why, "cannot open shared object file") != nullptr)
+        return ERROR_MOD_NOT_FOUND;
+    if (std::strstr(why, "undefined symbol") != nullptr)
+        return ERROR_PROC_NOT_FOUND;
+    return ERROR_BAD_FORMAT;
+}
+
 Module* FindModule(State& s, HMODULE h) {
     auto it = s.modules.find(reinterpret_cast<uintptr_t>(h));
     return it == s.modules.end() ? nullptr : &it->second;
@@ -166,7 +181,7 @@ extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
         const char* why = dlerror();
         qmr::debuglog::Write(L"LoadLibraryW: " + std::wstring(lpLibFileName) + L" cannot be loaded: " +
                              qmr::WideFromUtf8(why != nullptr ? why : "unknown error") + L"\n");
-        SetLastError(ERROR_BAD_FORMAT);
+        SetLastError(LoadError(why));
         return nullptr;
     }
     auto handle = reinterpret_cast<uintptr_t>(dl);
@@ -176,7 +191,7 @@ extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
         ++existing->second.references;
         return reinterpret_cast<HMODULE>(handle);
     }
-    s.modules[handle] = Module{dl, UnitPathOf(file), st.st_dev, st.st_ino, 1};
+    s.modules[handle] = Module{dl, UnitPathOf(file), st.st_dev, st.st_ino, 1, ++s.loads};
     return reinterpret_cast<HMODULE>(handle);
 }
 
@@ -266,11 +281,18 @@ extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
     std::lock_guard lock(s.mutex);
     std::wstring wanted = Lower(WithExtension(lpModuleName));
     bool bare = IsBareName(wanted);
+    const Module* best = nullptr;
+    uintptr_t bestHandle = 0;
     for (auto& [handle, m] : s.modules) {
         std::wstring have = Lower(bare ? FileNameOf(m.unitPath) : m.unitPath);
-        if (have == wanted)
-            return reinterpret_cast<HMODULE>(handle);
+        if (have == wanted && (best == nullptr || m.sequence > best->sequence)) {
+            best = &m;
+            bestHandle = handle;
+        }
     }
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
+    if (best == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<HMODULE>(bestHandle);
 }

@@ -241,6 +241,13 @@ const char* ParseValueLine(std::wstring_view line, ValueLine& v) {
     return "unknown value form";
 }
 
+bool IsHexValueLine(const std::wstring& line) {
+    for (size_t i = 0; i + 4 <= line.size(); ++i)
+        if (line[i] == L'=' && StartsWithNoCase(std::wstring_view(line).substr(i + 1), L"hex"))
+            return true;
+    return false;
+}
+
 std::shared_ptr<RegistryKey> FindRoot(const RegistryFile::Roots& roots, const std::wstring& name) {
     std::wstring folded = RegistryKey::Fold(name);
     for (const auto& r : roots)
@@ -407,11 +414,9 @@ void RegistryFile::Parse(const std::string& bytes, const Roots& roots) {
             continue;
         }
         // Hex data may run on over lines that end with a backslash.
-        while (line.back() == L'\\' && line.find(L"=hex") != std::wstring::npos && i + 1 < lines.size()) {
+        while (line.back() == L'\\' && IsHexValueLine(line) && i + 1 < lines.size()) {
             line.pop_back();
             line += Trim(lines[++i]);
-            if (line.empty())
-                break;
         }
         if (!current) {
             if (!skippingKey)

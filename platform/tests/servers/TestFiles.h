@@ -29,6 +29,11 @@ inline void InstallPlainLibrary(const TempDevice& dev, const std::string& folder
     InstallFile(dev, QMR_PLAIN_LIBRARY, folder, fileName);
 }
 
+// A library that cannot load: it needs a function nobody exports.
+inline void InstallBrokenLibrary(const TempDevice& dev, const std::string& folder) {
+    InstallFile(dev, QMR_BROKEN_LIBRARY, folder, "Broken.dll");
+}
+
 // Runs the registry probe on the device and returns what it printed (without the line end), or
 // "<exit N>" when it failed.
 inline std::string RunRegistryProbe(const TempDevice& dev, const std::string& args) {
