@@ -245,8 +245,8 @@ public:
 } // namespace
 
 TEST(PictureControl, a_bitmap_is_held_until_replaced_or_the_picture_goes) {
-    TestPage page;
     CountedImage a, b;
+    TestPage page;
     IQMRCtrlBase* pic = page.Make(CTRLTYPE_PICTURE, 1820, 0, 0, 158, 110);
     EXPECT_EQ(Cmd(pic, CTRLCMD_SETBITMAP, Addr(&a), 0), 0);
     EXPECT_EQ(a.refs, 2u);

@@ -54,9 +54,9 @@ TEST(Page, init_page_falls_back_to_create_ctrls_when_the_layout_yields_nothing) 
 }
 
 TEST(Page, interfaces_by_kind_are_kept_with_a_reference_and_controls_follow_the_control_host) {
-    TestPage page;
     TestCtrlHost host, other;
     TestCommParser parser;
+    TestPage page;
     EXPECT_EQ(page.AddInterfacePointer(&parser, 2), 0);
     EXPECT_EQ(page.m_pCommParser, &parser);
     EXPECT_EQ(parser.refs, 2u);
@@ -77,8 +77,8 @@ TEST(Page, interfaces_by_kind_are_kept_with_a_reference_and_controls_follow_the_
 }
 
 TEST(Page, create_insert_get_and_delete_controls) {
-    TestPage page;
     TestCtrlHost host;
+    TestPage page;
     page.AddInterfacePointer(&host, 0);
     RECT r = {1, 2, 30, 40};
     IQMRCtrlBase* a = reinterpret_cast<IQMRCtrlBase*>(0xdeadbeef);
@@ -138,8 +138,8 @@ TEST(Page, sub_page_controls_are_shown_and_deleted_together) {
 }
 
 TEST(Page, a_key_bound_through_the_common_parser_goes_out_with_the_call_for_each_action) {
-    TestPage page;
     TestCommParser parser;
+    TestPage page;
     page.AddInterfacePointer(&parser, 2);
     page.SetPageCtrlKeyID(5, 36, true);
     page.SetPageCtrlKeyID(6, 37, false);

@@ -19,8 +19,8 @@ void HostCallback(IQMRCtrlBase* ctrl, GUID, UINT event, void* context, UINT valu
 } // namespace
 
 TEST(Touch, a_bound_button_sends_press_hold_and_release_and_its_keys_reach_the_common_parser) {
-    TestPage page;
     TestCommParser parser;
+    TestPage page;
     Delivery delivery{&page, {}};
     page.SetCallBackFunAndHWnd(&HostCallback, &delivery, nullptr);
     page.AddInterfacePointer(&parser, 2);
@@ -125,8 +125,8 @@ TEST(Touch, a_check_box_flips_before_the_page_hears_and_pictures_report_the_poin
 }
 
 TEST(Touch, the_host_finds_the_topmost_shown_control_under_a_point) {
-    TestPage page;
     TestCtrlHost host;
+    TestPage page;
     page.AddInterfacePointer(&host, 0);
     IQMRCtrlBase* back = page.Make(CTRLTYPE_PICTURE, 1550, 0, 53, 191, 371);
     IQMRCtrlBase* front = page.Make(CTRLTYPE_BUTTON, 1537, 2, 53, 135, 56);

@@ -7,3 +7,6 @@
 #include "afxcoll.h"
 #include "afxfile.h"
 #include "atlbase.h"
+
+// Worker threads (CWinThread, AfxBeginThread).
+#include "afxwin.h"

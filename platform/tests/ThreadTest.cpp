@@ -1,5 +1,6 @@
 // Threads and synchronisation: thread handles and exit codes, waits with time-outs, events, critical
 // sections and interlocked operations.
+#include "afx.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,49 @@ TEST(Interlocked, operations_return_the_values_the_unit_documents) {
     for (auto& w : workers)
         w.join();
     EXPECT_EQ(counter, 40000);
+}
+
+} // namespace
+
+namespace {
+
+UINT __cdecl CountTo(LPVOID parameter) {
+    auto* counter = static_cast<std::atomic<int>*>(parameter);
+    for (int i = 0; i < 5; ++i)
+        ++*counter;
+    return 5;
+}
+
+TEST(WinThread, a_kept_worker_thread_runs_its_procedure_at_the_asked_priority_and_keeps_its_handle) {
+    std::atomic<int> counter{0};
+    CWinThread* thread = AfxBeginThread(CountTo, &counter, THREAD_PRIORITY_BELOW_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_NE(thread->m_hThread, nullptr);
+    EXPECT_NE(thread->m_nThreadID, 0u);
+    EXPECT_EQ(thread->GetThreadPriority(), THREAD_PRIORITY_BELOW_NORMAL);
+    thread->m_bAutoDelete = FALSE;
+    EXPECT_EQ(counter, 0);
+    thread->ResumeThread();
+    ASSERT_EQ(WaitForSingleObject(*thread, 2000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(counter, 5);
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeThread(thread->m_hThread, &code));
+    EXPECT_EQ(code, 5u);
+    delete thread;
+}
+
+TEST(WinThread, an_auto_deleting_worker_thread_deletes_itself_and_closes_its_handle_when_it_ends) {
+    std::atomic<int> counter{0};
+    CWinThread* thread = AfxBeginThread(CountTo, &counter, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(thread, nullptr);
+    HANDLE handle = thread->m_hThread;
+    thread->ResumeThread(); // from here on the object may be gone
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (WaitForSingleObject(handle, 0) != WAIT_FAILED && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    EXPECT_EQ(WaitForSingleObject(handle, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(counter, 5);
 }
 
 } // namespace

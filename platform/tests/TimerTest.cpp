@@ -210,13 +210,37 @@ TEST_F(TimerTest, get_message_wakes_when_another_thread_advances_the_virtual_clo
 
 TEST_F(TimerTest, on_the_real_clock_get_message_waits_for_the_next_due_timer) {
     qmr::clock::UseReal();
-    UINT_PTR id = Start(15);
     DWORD before = GetTickCount();
+    UINT_PTR id = Start(15);
     MSG msg{};
     ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
     EXPECT_EQ(msg.wParam, id);
     EXPECT_GE(GetTickCount() - before, 15u);
+    qmr::clock::UseVirtual();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TimerTest, run_for_fires_every_period_in_the_span_in_time_order) {
+    UINT_PTR a = Start(300);
+    UINT_PTR b = Start(500);
+    ASSERT_GE(qmr::RunFor(1500), 8);
+    EXPECT_EQ(FiredIds(),
+              (std::vector<UINT_PTR>{a, b, a, a, b, a, a, b})); // 300 500 600 900 1000 1200 1500 1500
+
+    g_fired.clear();
+    KillTimer(nullptr, b);
+    UINT_PTR shot = Start(1000, OneShotTimer);
+    qmr::RunFor(999);
+    EXPECT_EQ(FiredIds(), (std::vector<UINT_PTR>{a, a, a})); // 1800 2100 2400
+    qmr::RunFor(1);
+    EXPECT_EQ(FiredIds().back(), shot);
+
+    qmr::clock::UseReal();
+    EXPECT_EQ(qmr::RunFor(10), -1);
     qmr::clock::UseVirtual();
 }
 

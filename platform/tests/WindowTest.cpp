@@ -159,6 +159,12 @@ TEST_F(WindowTest, find_window_matches_class_and_name_ignoring_case_and_skips_ch
     EXPECT_EQ(FindWindowW(L"QmrRecording", nullptr), other); // the newest one
     EXPECT_EQ(FindWindowW(nullptr, L"Child"), nullptr);
     EXPECT_EQ(FindWindowW(L"Elsewhere", L"QmrDialer"), nullptr);
+    HWND hidden = CreateWindowExW(0, L"QmrRecording", L"Hidden", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    m_windows.push_back(hidden);
+    EXPECT_EQ(FindWindowW(nullptr, L"Hidden"), nullptr); // message-only windows are not looked up
+    EXPECT_EQ(SendMessageW(hidden, WM_USER + 1, 1, 0), 3);
     EXPECT_EQ(GetParent(child), other);
 
     RECT rect{};
@@ -269,6 +275,11 @@ TEST_F(WindowTest, a_thread_that_ends_takes_its_windows_and_releases_waiting_sen
     });
     while (hwnd == nullptr)
         std::this_thread::yield();
+    DWORD processId = 0xdeadbeef;
+    DWORD ownerId = GetWindowThreadProcessId(hwnd, &processId);
+    EXPECT_NE(ownerId, 0u);
+    EXPECT_NE(ownerId, GetCurrentThreadId());
+    EXPECT_EQ(processId, GetCurrentProcessId());
     std::thread sender([&] { EXPECT_EQ(SendMessageW(hwnd, WM_USER + 1, 1, 0), 0); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     leave = true;

@@ -3,6 +3,8 @@
 
 #include "winuser.h"
 
+#include <cstdint>
+
 namespace qmr {
 
 // Takes the window's pending update area (client coordinates) and validates it.
@@ -14,5 +16,10 @@ bool TakeUpdateRect(HWND hwnd, RECT* rect, bool* erase = nullptr);
 // by the clock's reading at the call, each timer at most once; never waits. Returns how many it handled.
 // A WM_QUIT found on the way is left for GetMessageW.
 int PumpMessages();
+
+// On the virtual clock: lets ms of time pass for the calling thread, advancing the clock from one due time of
+// its timers to the next and pumping at each, so a periodic timer fires as often as it would in that span,
+// in time order. Returns how many messages were handled; -1 (and nothing moves) on the real clock.
+int RunFor(uint64_t ms);
 
 } // namespace qmr

@@ -22,6 +22,9 @@ State& TheState() {
     return *state;
 }
 
+// Read once when the library loads, so the real clock counts from the start of the process.
+[[maybe_unused]] const bool g_started = (TheState(), true);
+
 uint64_t RealNow(const State& state) {
     auto elapsed = std::chrono::steady_clock::now() - state.start;
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +

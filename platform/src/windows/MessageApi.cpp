@@ -231,4 +231,28 @@ int PumpMessages() {
     }
 }
 
+int RunFor(uint64_t ms) {
+    if (!qmr::clock::IsVirtual())
+        return -1;
+    auto& system = WindowSystem::Get();
+    uint64_t end = qmr::clock::Now() + ms;
+    int handled = PumpMessages();
+    for (;;) {
+        uint64_t next = UINT64_MAX;
+        {
+            std::lock_guard<std::mutex> lock(system.m_mutex);
+            next = system.NextTimerDue(system.CurrentQueue()->m_threadId);
+        }
+        uint64_t now = qmr::clock::Now();
+        if (next > end) {
+            if (end > now)
+                qmr::clock::Advance(end - now);
+            return handled + PumpMessages();
+        }
+        if (next > now)
+            qmr::clock::Advance(next - now);
+        handled += PumpMessages();
+    }
+}
+
 } // namespace qmr

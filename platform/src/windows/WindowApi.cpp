@@ -144,6 +144,9 @@ extern "C" HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR
     HWND hwnd = nullptr;
     CREATESTRUCTW create{};
     std::wstring classText;
+    bool messageOnly = parent == HWND_MESSAGE;
+    if (messageOnly)
+        parent = nullptr;
     {
         std::lock_guard<std::mutex> lock(system.m_mutex);
         WindowClassRecord* cls = system.FindClass(className);
@@ -182,6 +185,7 @@ extern "C" HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR
         window.parent = parent;
         window.id = (style & WS_CHILD) != 0 ? reinterpret_cast<LONG_PTR>(menu) : 0;
         window.instance = instance;
+        window.messageOnly = messageOnly;
         window.extra.assign(static_cast<size_t>(cls->windowExtra), 0);
         window.queue = system.CurrentQueue();
         window.threadId = window.queue->m_threadId;
@@ -289,7 +293,7 @@ extern "C" HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     // The newest matching top-level window, as the one on top.
     const WindowRecord* found = nullptr;
     for (const auto& [value, window] : system.m_windows) {
-        if (window.parent != nullptr || window.destroying)
+        if (window.parent != nullptr || window.destroying || window.messageOnly)
             continue;
         if (className != nullptr && !SameName(window.className, wantedClass.c_str()))
             continue;

@@ -1,6 +1,9 @@
 // The process's window system: classes, windows, per-thread message queues and timers under one lock.
 #pragma once
 
+#include "MessageQueue.h"
+#include "TimerRecord.h"
+#include "WindowRecord.h"
 #include "winuser.h"
 
 #include <condition_variable>
@@ -15,71 +18,6 @@
 #include <vector>
 
 namespace qmr::win {
-
-class MessageQueue;
-
-// A SendMessageW waiting for another thread's window procedure.
-struct SentMessage {
-    HWND hwnd = nullptr;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-    LRESULT result = 0;
-    bool done = false;
-    std::shared_ptr<MessageQueue> sender;
-};
-
-// One thread's queue; made on the thread's first use of the window system.
-class MessageQueue {
-public:
-    DWORD m_threadId = 0;
-    std::deque<MSG> m_posted;
-    std::deque<std::shared_ptr<SentMessage>> m_sent;
-    std::condition_variable m_wake; // waited on with WindowSystem::m_mutex
-    bool m_quitPosted = false;
-    int m_quitCode = 0;
-    bool m_alive = true;
-};
-
-struct WindowClassRecord {
-    std::wstring name;
-    WNDPROC proc = nullptr;
-    UINT style = 0;
-    int windowExtra = 0;
-    HINSTANCE instance = nullptr;
-    ATOM atom = 0;
-};
-
-struct WindowRecord {
-    HWND hwnd = nullptr;
-    std::wstring className;
-    std::wstring title;
-    WNDPROC proc = nullptr;
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    RECT rect{}; // in the parent's client coordinates (screen for top-level windows)
-    HWND parent = nullptr;
-    LONG_PTR id = 0;
-    HINSTANCE instance = nullptr;
-    LONG_PTR userData = 0;
-    std::vector<uint8_t> extra;
-    DWORD threadId = 0;
-    std::shared_ptr<MessageQueue> queue;
-    RECT update{}; // client coordinates; valid when hasUpdate
-    bool hasUpdate = false;
-    bool erase = false;
-    bool destroying = false;
-};
-
-struct TimerRecord {
-    HWND hwnd = nullptr;
-    UINT_PTR id = 0;
-    UINT elapse = 0;
-    TIMERPROC proc = nullptr;
-    uint64_t due = 0;
-    uint64_t seq = 0; // creation order, breaks ties between timers due at the same time
-    DWORD threadId = 0;
-};
 
 // How one look into the queue behaves (GetMessageW, PeekMessageW, PumpMessages).
 struct FetchOptions {

@@ -3,6 +3,7 @@
 
 #include "IniText.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -33,16 +34,13 @@ bool ReadAll(CFile& file, ini::Units& text) {
     const ULONGLONG length = file.GetLength();
     if (length == 0 || length > kMaxFileBytes)
         return false;
-    BYTE* buffer = new (std::nothrow) BYTE[length];
-    if (buffer == NULL)
+    // Held by a unique_ptr: Read may throw a file error past this frame.
+    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[length]);
+    if (!buffer)
         return false;
-    const UINT got = file.Read(buffer, static_cast<UINT>(length));
-    if (got != length) {
-        delete[] buffer;
+    if (file.Read(buffer.get(), static_cast<UINT>(length)) != length)
         return false;
-    }
-    text = ini::UnitsFromBytes(buffer, static_cast<size_t>(length));
-    delete[] buffer;
+    text = ini::UnitsFromBytes(buffer.get(), static_cast<size_t>(length));
     return true;
 }
 
@@ -203,7 +201,9 @@ int WriteIniString(const CString& section, const CString& key, const CString& va
         return 0;
     }
     if (!ReplaceWithNewFile(path)) {
-        DeleteFileW(NewPath(path));
+        // Kept when the old file could not be put back: then it is the text the readers find.
+        if (Exists(path))
+            DeleteFileW(NewPath(path));
         return 0;
     }
     return 1;

@@ -13,7 +13,7 @@ int RegisterServerDll(const WCHAR* serverFile) {
         return 1;
     }
 
-    // FARPROC stands for any export; the cast through void* names this one's real type.
+    // FARPROC stands for any export; going through void (*)() names this one's real type.
     FARPROC export_ = GetProcAddress(library, "DllRegisterServer");
     if (export_ == NULL) {
         NKDbgPrintfW(L"GetProcAddress Dll  error = %s\n", serverFile);
@@ -22,7 +22,7 @@ int RegisterServerDll(const WCHAR* serverFile) {
     }
 
     NKDbgPrintfW(L"Regedit Dll = %s\n", serverFile);
-    reinterpret_cast<DllRegisterServerProc>(reinterpret_cast<void*>(export_))();
+    reinterpret_cast<DllRegisterServerProc>(reinterpret_cast<void (*)()>(export_))();
     FreeLibrary(library);
     return 0;
 }
