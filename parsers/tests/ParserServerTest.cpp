@@ -103,6 +103,8 @@ const ServerCase kServers[] = {
     {"QMRIpodParser.dll", &CLSID_QMRIpodParser, &IID_IQMRIpodParser,
      L"{8A571CC7-1CCA-458A-B771-9CD6B1339A79}"},
     {"CDCParser.dll", &CLSID_QMRCdcParser, &IID_IQMRCdcParser, L"{DBF1BD6F-BE63-4B70-9E4E-347A48D778DB}"},
+    {"InternalLogoLoad.dll", &CLSID_InternalLogoLoad, &IID_IInternalLogoLoad,
+     L"{5C0E3A7D-2B9F-4E61-9D48-7A1F3C6B2E90}"},
 };
 
 // The default value of a key under HKEY_CLASSES_ROOT, or "(none)".
@@ -197,7 +199,7 @@ TEST_F(ParserServerTest, each_server_makes_only_its_class_and_answers_only_its_i
                 EXPECT_EQ(nullptr, out);
         }
         out = reinterpret_cast<void*>(0xdeadbeef);
-        EXPECT_EQ(E_NOINTERFACE, parser->QueryInterface(IID_IInternalLogoLoad, &out));
+        EXPECT_EQ(E_NOINTERFACE, parser->QueryInterface(IID_IClassFactory, &out));
         EXPECT_EQ(nullptr, out);
         EXPECT_EQ(0u, parser->Release());
         EXPECT_EQ(S_OK, lib.call("DllCanUnloadNow"));

@@ -1,6 +1,7 @@
 // The interface id of each parser interface, for the servers' QueryInterface.
 #pragma once
 
+#include <parsers/InternalLogoLoad.h>
 #include <parsers/QMRAudioParser.h>
 #include <parsers/QMRBluetoothParser.h>
 #include <parsers/QMRCommParser.h>
@@ -33,6 +34,7 @@ QMR_PARSER_IID(IQMRRadioParser)
 QMR_PARSER_IID(IQMRSatRadioParser)
 QMR_PARSER_IID(IQMRIpodParser)
 QMR_PARSER_IID(IQMRCdcParser)
+QMR_PARSER_IID(IInternalLogoLoad)
 #undef QMR_PARSER_IID
 
 } // namespace qmr::parsers

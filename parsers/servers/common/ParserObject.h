@@ -60,6 +60,7 @@ protected:
     BOOL Get(UINT kind, void* buffer, UINT byteCount) {
         return m_unit.GetSetting(m_id, kind, buffer, byteCount);
     }
+    qmr::unit::SimUnit::ObjectId ObjectId() const { return m_id; }
     // An unnamed slot: logged and refused.
     HRESULT Refuse(const wchar_t* slot) { return m_unit.Refuse(m_id, slot); }
 

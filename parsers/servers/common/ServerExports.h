@@ -5,9 +5,9 @@
 #include "ServerRegistration.h"
 
 // Used once in each server library, with the class it serves, its file name, friendly name, program id.
-#define QMR_PARSER_SERVER_EXPORTS(ObjectClass, clsid, serverFile, friendlyName, progId)                     \
+#define QMR_PARSER_SERVER_EXPORTS(ObjectClass, clsid, serverFile, friendlyName, progId)                      \
     extern "C" DLLEXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {               \
-        static qmr::parsers::ClassFactory<ObjectClass> factory;                                             \
+        static qmr::parsers::ClassFactory<ObjectClass> factory;                                              \
         if (ppv == nullptr)                                                                                  \
             return E_POINTER;                                                                                \
         *ppv = nullptr;                                                                                      \
@@ -21,4 +21,6 @@
     extern "C" DLLEXPORT HRESULT DllRegisterServer() {                                                       \
         return qmr::parsers::RegisterServer(clsid, serverFile, friendlyName, progId);                        \
     }                                                                                                        \
-    extern "C" DLLEXPORT HRESULT DllUnregisterServer() { return qmr::parsers::UnregisterServer(clsid, progId); }
+    extern "C" DLLEXPORT HRESULT DllUnregisterServer() {                                                     \
+        return qmr::parsers::UnregisterServer(clsid, progId);                                                \
+    }
