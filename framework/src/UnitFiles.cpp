@@ -10,8 +10,13 @@ namespace qmr::frame {
 namespace {
 // The folder of the host program, with its trailing backslash.
 std::wstring ProgramFolder() {
-    // The host program is \\Windows\\Shell.exe unless the platform's module path says otherwise.
-    return L"\\Windows\\";
+    WCHAR path[MAX_PATH] = {};
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, n < MAX_PATH ? n : 0);
+    size_t cut = folder.find_last_of(L'\\');
+    if (cut == std::wstring::npos)
+        return L"\\";
+    return folder.substr(0, cut + 1);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "qmr/frame/LayoutReader.h"
 #include "qmr/frame/QSkinFile.h"
 #include "qmr/frame/UnitFiles.h"
+#include "qmr/modules.h"
 #include "qmr/testing/TempDevice.h"
 
 #include <gtest/gtest.h>
@@ -251,4 +252,9 @@ TEST(UnitFiles, names_resolve_beside_the_host_program_and_cannot_leave_the_devic
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(qmr::frame::ReadUnitFile(L"\\Windows\\a.txt", bytes, error, 4)); // over the limit
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    // The folder follows the host program's module path.
+    const std::wstring before = qmr::HostProgramPath();
+    qmr::SetHostProgramPath(L"\\Apps\\Shell.exe");
+    EXPECT_EQ(qmr::frame::BesideProgram(L"a.txt"), L"\\Apps\\a.txt");
+    qmr::SetHostProgramPath(before);
 }

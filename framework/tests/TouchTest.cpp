@@ -110,12 +110,13 @@ TEST(Touch, a_list_reports_the_touched_row_or_minus_one_and_keeps_it_as_current)
     EXPECT_EQ(cur, 1);
 }
 
-TEST(Touch, a_check_box_flips_before_the_page_hears_and_pictures_report_the_point) {
+TEST(Touch, a_check_box_keeps_the_state_its_page_sets_and_pictures_report_the_point) {
     TestPage page;
     IQMRCtrlBase* check = page.Make(CTRLTYPE_CHECKBOX, 5020, 149, 21, 158, 158);
     page.SetPageCtrlKeyID(5020, 125, true);
+    check->SendCtrlCmd(CTRLCMD_SETCHECK, 3, 0); // a state number the parser reported
     Tap(check, POINT{150, 22}, POINT{150, 22});
-    EXPECT_EQ(check->GetCtrlState()->checked, 1);
+    EXPECT_EQ(check->GetCtrlState()->checked, 3); // the next report decides, not the touch
     EXPECT_EQ(page.defMsgs, (std::vector<Msg>{{WM_PAGE_KEY, 5020, 1}, {WM_PAGE_KEY, 5020, 0}}));
 
     page.defMsgs.clear();

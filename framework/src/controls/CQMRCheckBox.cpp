@@ -1,4 +1,4 @@
-// CQMRCheckBox: check state, mark and option commands; toggling on release.
+// CQMRCheckBox: check state, mark and option commands.
 #include "CQMRCheckBox.h"
 
 LRESULT CQMRCheckBox::Command(UINT command, WPARAM wParam, LPARAM lParam) {
@@ -15,10 +15,4 @@ LRESULT CQMRCheckBox::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return CQMRCtrl::Command(command, wParam, lParam);
-}
-
-void CQMRCheckBox::OnRelease(POINT pt, bool inside) {
-    if (inside)
-        m_state.checked = m_state.checked ? 0 : 1;
-    CQMRCtrl::OnRelease(pt, inside);
 }

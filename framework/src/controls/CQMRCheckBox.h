@@ -1,4 +1,4 @@
-// CQMRCheckBox: a toggle; a release inside flips its check state before the page hears of it.
+// CQMRCheckBox: a toggle whose state the page sets (from what its parser reports), never the touch itself.
 #pragma once
 
 #include "CQMRCtrl.h"
@@ -10,5 +10,4 @@ public:
 
 protected:
     LRESULT Command(UINT command, WPARAM wParam, LPARAM lParam) override;
-    void OnRelease(POINT pt, bool inside) override;
 };
