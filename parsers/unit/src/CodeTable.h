@@ -55,11 +55,14 @@ public:
     void Answer(Report report) { m_answers.push_back(std::move(report)); }
     // To every object of the server (a change of the unit's state).
     void Broadcast(Report report) { m_broadcasts.push_back(std::move(report)); }
+    // To every object of another server (a key on one parser that changes what another reports).
+    void BroadcastTo(Server server, Report report) { m_elsewhere.emplace_back(server, std::move(report)); }
     // A menu key the host turns into a sub-page switch.
     void MenuKey(UINT key, UINT subPage) { m_menuKeys.push_back({key, subPage}); }
 
     std::vector<Report>& Answers() { return m_answers; }
     std::vector<Report>& Broadcasts() { return m_broadcasts; }
+    std::vector<std::pair<Server, Report>>& Elsewhere() { return m_elsewhere; }
     std::vector<std::pair<UINT, UINT>>& MenuKeys() { return m_menuKeys; }
 
 private:
@@ -68,6 +71,7 @@ private:
     uint64_t m_now;
     std::vector<Report> m_answers;
     std::vector<Report> m_broadcasts;
+    std::vector<std::pair<Server, Report>> m_elsewhere;
     std::vector<std::pair<UINT, UINT>> m_menuKeys;
 };
 
@@ -106,6 +110,8 @@ void AddSatRadioCodes(ServerCodes& codes);
 void AddIpodCodes(ServerCodes& codes);
 void AddCdcCodes(ServerCodes& codes);
 void AddWifiCodes(ServerCodes& codes);
+void AddFSettingCodes(ServerCodes& codes);
+void AddFactoryModeKey(ServerCodes& settingCodes);
 
 // Byte count of the records that reports carry, by (message, wParam); 0 when the report has none known.
 size_t KnownRecordSize(UINT message, WPARAM wParam);

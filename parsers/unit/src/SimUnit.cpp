@@ -170,6 +170,7 @@ struct SimUnit::Impl {
     struct Outcome {
         std::vector<Registration> caller, server;
         std::vector<Report> answers, broadcasts;
+        std::vector<std::pair<std::vector<Registration>, Report>> elsewhere;
         std::vector<std::pair<UINT, UINT>> menuKeys;
         std::vector<MenuKeyHandler> menuHandlers;
     };
@@ -180,6 +181,8 @@ struct SimUnit::Impl {
         o.server = RegistrationsOfServer(ServerOf(object));
         o.answers = std::move(c.Answers());
         o.broadcasts = std::move(c.Broadcasts());
+        for (auto& [server, report] : c.Elsewhere())
+            o.elsewhere.emplace_back(RegistrationsOfServer(server), std::move(report));
         o.menuKeys = std::move(c.MenuKeys());
         if (!o.menuKeys.empty())
             for (auto& [token, handler] : menuHandlers)
@@ -192,6 +195,8 @@ struct SimUnit::Impl {
             Deliver(o.caller, r);
         for (const Report& r : o.broadcasts)
             Deliver(o.server, r);
+        for (const auto& [targets, r] : o.elsewhere)
+            Deliver(targets, r);
         for (auto [key, subPage] : o.menuKeys)
             for (const MenuKeyHandler& h : o.menuHandlers)
                 h(key, subPage);
@@ -222,6 +227,8 @@ SimUnit::SimUnit() : m_impl(std::make_unique<Impl>()) {
     AddIpodCodes(m_impl->codes[static_cast<int>(Server::Ipod)]);
     AddCdcCodes(m_impl->codes[static_cast<int>(Server::Cdc)]);
     AddWifiCodes(m_impl->codes[static_cast<int>(Server::Wifi)]);
+    AddFSettingCodes(m_impl->codes[static_cast<int>(Server::FSetting)]);
+    AddFactoryModeKey(m_impl->codes[static_cast<int>(Server::Setting)]);
 }
 
 SimUnit::~SimUnit() = default;
@@ -431,6 +438,8 @@ void SimUnit::Pump() {
                 pump(c);
                 for (Report& r : c.Broadcasts())
                     m_impl->queue.emplace_back(static_cast<Server>(s), std::move(r));
+                for (auto& [server, r] : c.Elsewhere())
+                    m_impl->queue.emplace_back(server, std::move(r));
             }
         }
         due.swap(m_impl->queue);

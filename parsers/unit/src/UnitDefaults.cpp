@@ -82,6 +82,14 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"bt.ormatip", "0"},
             {"bt.siri_state", "0"},
         };
+        // Factory items: "factory.<n>.name", ".colour" (0xRRGGBB) and ".value" for every position.
+        d["factory.count"] = "20";
+        for (int n = 0; n < 32; ++n) {
+            std::string item = "factory." + std::to_string(n) + ".";
+            d[item + "name"] = "Item " + std::to_string(n + 1);
+            d[item + "colour"] = "0xFFFFFF";
+            d[item + "value"] = "0";
+        }
         for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 17})
             d["audio.present" + std::to_string(n)] = "1";
         for (int n = 0; n < 18; ++n)
