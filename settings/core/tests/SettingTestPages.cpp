@@ -3,11 +3,14 @@
 
 #include "SettingPageFactory.h"
 
+#include "qmr/clock.h"
+
 #include <map>
 
 namespace settingtest {
 
 bool g_makeMainPage = true;
+int g_initPageMs = 0;
 
 namespace {
 int g_live = 0;
@@ -29,6 +32,8 @@ std::vector<std::string> EventsOf(const std::string& prefix) {
 
 void ResetTestPages() {
     Events().clear();
+    g_makeMainPage = true;
+    g_initPageMs = 0;
     g_made.clear();
 }
 
@@ -58,6 +63,8 @@ LRESULT TestSettingPage::AddInterfacePointer(void* pInterface, int kind) {
 
 int TestSettingPage::InitPage() {
     Note("init");
+    if (!m_isMenu && g_initPageMs > 0)
+        qmr::clock::Advance(static_cast<uint64_t>(g_initPageMs));
     return CQMRSettingBase::InitPage();
 }
 

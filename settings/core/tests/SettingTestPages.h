@@ -20,6 +20,8 @@ void ResetTestPages();
 int LivePages();
 // When false, the main menu cannot be made (as in the plug-in before its menu class exists).
 extern bool g_makeMainPage;
+// Milliseconds each sub-page's InitPage moves the virtual clock on (a slow page).
+extern int g_initPageMs;
 
 // Control ids and keys of every test sub-page (the test menu has no key bindings): 100 bound to the setting
 // parser, 101 through the common parser, 102 unbound.
