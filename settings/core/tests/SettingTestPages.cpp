@@ -130,15 +130,19 @@ UINT TestSettingPage::Subpage2Btnid(UINT subPageNum) {
 
 void TestSettingPage::CreateCtrls() {
     CQMRSettingBase::CreateCtrls();
-    for (UINT id : {kSettingKeyCtrl, kCommonKeyCtrl, kUnboundCtrl}) {
-        RECT r = {static_cast<LONG>(200 + 100 * (id - 100)), 100, static_cast<LONG>(280 + 100 * (id - 100)),
-                  180};
+    auto make = [this](UINT id, LONG left, LONG top) {
+        RECT r = {left, top, left + 80, top + 80};
         IQMRCtrlBase* ctrl = nullptr;
         CreateCtrl(m_nPageId, m_nSubPageId, m_pfnCtrlCallBack, m_pCallBackParam, m_hPageWnd, &ctrl,
                    CTRLTYPE_BUTTON, id, &r, m_szSkinPath, std::vector<int>{});
-    }
-    if (m_isMenu)
+    };
+    if (m_isMenu) {
+        make(kMenuButtonCtrl, 20, 100);
+        SetPageCtrlKeyID(kMenuButtonCtrl, kMenuKeyOfPage3, true);
         return;
+    }
+    for (UINT id : {kSettingKeyCtrl, kCommonKeyCtrl, kUnboundCtrl})
+        make(id, static_cast<LONG>(200 + 100 * (id - 100)), 100);
     SetPageCtrlKeyID(kSettingKeyCtrl, kSettingKey, false);
     SetPageCtrlKeyID(kCommonKeyCtrl, kCommonKey, true);
 }
