@@ -118,6 +118,8 @@ int CQMRPage::ClosePage() {
 
 int CQMRPage::ShowPage(int show) {
     m_pImpl->shown = show != 0;
+    for (CQMRCtrl* c : m_pImpl->ctrls)
+        c->SetPageShown(m_pImpl->shown);
     return 1;
 }
 
@@ -242,6 +244,7 @@ int MakeCtrl(CQMRPage* page, CQMRPageImpl* impl, IQMRImageLoader* host, UINT pag
     }
     ctrl->Bind(page, pageId, subPageId, callback, context);
     ctrl->SetImages(skinPath, images);
+    ctrl->SetPageShown(impl->shown);
     size_t at = position < 0 || static_cast<size_t>(position) > impl->ctrls.size()
                     ? impl->ctrls.size()
                     : static_cast<size_t>(position);

@@ -235,8 +235,13 @@ TEST(Page, title_and_shown_state_are_kept) {
     EXPECT_STREQ(page.GetTitleText(), L"Audio");
     page.SetTitleText(nullptr);
     EXPECT_STREQ(page.GetTitleText(), L"");
+    IQMRCtrlBase* early = page.Make(CTRLTYPE_LABEL, 1, 0, 0, 5, 5);
+    EXPECT_FALSE(early->GetCtrlState()->pageShown);
     EXPECT_EQ(page.ShowPage(1), 1);
     EXPECT_TRUE(page.IsPageShown());
+    EXPECT_TRUE(early->GetCtrlState()->pageShown);
+    EXPECT_TRUE(page.Make(CTRLTYPE_LABEL, 2, 0, 0, 5, 5)->GetCtrlState()->pageShown);
     EXPECT_EQ(page.ClosePage(), 1);
     EXPECT_FALSE(page.IsPageShown());
+    EXPECT_FALSE(early->GetCtrlState()->pageShown);
 }

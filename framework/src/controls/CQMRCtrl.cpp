@@ -3,10 +3,11 @@
 
 #include <cstdarg>
 
-namespace {
 // Framework-internal IID: QueryInterface with it answers the CQMRCtrl behind an interface.
 // {0B7E4A31-9C2F-4D18-A6E3-55F0C2B1D907}
 DEFINE_GUID(IID_CQMRCtrlImpl, 0x0B7E4A31, 0x9C2F, 0x4D18, 0xA6, 0xE3, 0x55, 0xF0, 0xC2, 0xB1, 0xD9, 0x07);
+
+namespace {
 constexpr int kMaxImages = 64;
 constexpr int kMaxColors = 16;
 } // namespace

@@ -15,6 +15,7 @@ public:
     CQMRPage* Owner() const { return m_pOwner; }
     // The page lets go of the control: no more reports, no more touches.
     void Detach();
+    void SetPageShown(bool shown) { m_state.pageShown = shown; }
     // Touch messages with key bindings are decided by type: buttons answer with WM_COMMAND when unbound.
     virtual bool IsButtonLike() const { return false; }
 
