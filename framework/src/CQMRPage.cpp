@@ -427,14 +427,18 @@ void CQMRPage::DeleteAllCtrl() {
 }
 
 void CQMRPage::DeleteSubPageCtrls(UINT subPageId) {
-    std::vector<UINT> ids;
+    std::vector<CQMRCtrl*> keep, drop;
     for (CQMRCtrl* c : m_pImpl->ctrls)
-        if (c->GetCtrlState()->subPageId == subPageId)
-            ids.push_back(c->GetCtrlID());
-    for (UINT id : ids)
-        while (DeleteCtrl(id)) // ids of -1 may repeat
-            if (id != kAnonymousId)
-                break;
+        (c->GetCtrlState()->subPageId == subPageId ? drop : keep).push_back(c);
+    m_pImpl->ctrls.swap(keep);
+    for (CQMRCtrl* c : drop) {
+        // A binding of an id -1 control may belong to another control of that id; keep those.
+        if (c->GetCtrlID() != kAnonymousId || !m_pImpl->Find(kAnonymousId)) {
+            m_pImpl->keys.erase(c->GetCtrlID());
+            m_pImpl->texts.erase(c->GetCtrlID());
+        }
+        Drop(c, m_pCtrlHost);
+    }
 }
 
 IQMRCtrlBase* CQMRPage::GetCtrl(int id) {

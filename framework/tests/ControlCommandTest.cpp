@@ -109,6 +109,8 @@ TEST(ListControl, bad_records_and_sizes_are_refused) {
     EXPECT_EQ(Cmd(list, LISTCMD_INSERTITEM, 0, 16), -1);
     EXPECT_EQ(Cmd(list, LISTCMD_INSERTITEM, Addr(&row), 8), -1);
     EXPECT_EQ(Cmd(list, LISTCMD_INSERTCOLUMN, Addr(&col), 12), -1); // column 5 before 0..4
+    stListItemData far(0, 1 << 30, L"x");                           // a column no list has
+    EXPECT_EQ(Cmd(list, LISTCMD_INSERTITEM, Addr(&far), 16), -1);
     EXPECT_EQ(Cmd(list, LISTCMD_GETCURITEM, 0, 0), -1);
     EXPECT_EQ(Cmd(list, LISTCMD_SELECTITEM, 0, 0), -1); // no rows yet
     EXPECT_EQ(Cmd(list, 0x7777, 0, 0), -1);

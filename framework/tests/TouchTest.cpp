@@ -137,3 +137,32 @@ TEST(Touch, the_host_finds_the_topmost_shown_control_under_a_point) {
     EXPECT_EQ(host.At(POINT{300, 10}), nullptr);
     page.DeleteAllCtrl();
 }
+
+namespace {
+// Deletes the control whose button it hears, as a tip page withdraws a tip from its own button.
+class DeletingPage : public TestPage {
+public:
+    LRESULT DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == WM_COMMAND || (msg == WM_PAGE_KEY && lParam == PAGEKEY_RELEASE))
+            DeleteCtrl(static_cast<UINT>(wParam));
+        return TestPage::DefWindowProcW(msg, wParam, lParam);
+    }
+};
+} // namespace
+
+TEST(Touch, a_page_may_delete_the_control_it_is_hearing_from) {
+    DeletingPage page;
+    TestCtrlHost host;
+    page.AddInterfacePointer(&host, 0);
+    IQMRCtrlBase* button = page.Make(CTRLTYPE_BUTTON, 4870, 0, 0, 50, 50);
+    IQMRCtrlBase* list = page.Make(CTRLTYPE_LIST, 4871, 60, 0, 50, 50);
+    page.SetPageCtrlKeyID(4871, 9, false);
+    Tap(button, POINT{5, 5}, POINT{5, 5});
+    Tap(list, POINT{65, 5}, POINT{65, 5}); // deleted on its key release, before it would report the row
+    EXPECT_EQ(page.GetCtrl(4870), nullptr);
+    EXPECT_EQ(page.GetCtrl(4871), nullptr);
+    EXPECT_TRUE(host.ctrls.empty());
+    const std::vector<Msg> expected = {{WM_COMMAND, 4870, 0}, {WM_PAGE_KEY, 4871, 1}, {WM_PAGE_KEY, 4871, 0}};
+    EXPECT_EQ(page.defMsgs, expected); // a deleted control reports nothing more
+    page.ClearInterfacePointer(0);
+}

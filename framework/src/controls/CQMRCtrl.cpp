@@ -228,9 +228,22 @@ STDMETHODIMP_(BOOL) CQMRCtrl::HitTest(POINT pt) {
     return m_state.attached && m_state.visible && Contains(pt);
 }
 
+// Keeps the control alive through a touch: the page may delete it while handling the report.
+class CQMRCtrl::TouchHold {
+public:
+    explicit TouchHold(CQMRCtrl* ctrl) : m_ctrl(ctrl) { m_ctrl->AddRef(); }
+    ~TouchHold() { m_ctrl->Release(); }
+    TouchHold(const TouchHold&) = delete;
+    TouchHold& operator=(const TouchHold&) = delete;
+
+private:
+    CQMRCtrl* m_ctrl;
+};
+
 STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchDown(POINT pt) {
     if (!HitTest(pt) || (!m_state.enabled && !TakesTouchWhenDisabled()))
         return FALSE;
+    TouchHold hold(this);
     m_bHeld = true;
     m_state.pressed = true;
     OnPress(pt);
@@ -240,6 +253,7 @@ STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchDown(POINT pt) {
 STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchMove(POINT pt) {
     if (!m_bHeld)
         return FALSE;
+    TouchHold hold(this);
     m_state.pressed = Contains(pt); // the pressed look follows the finger
     OnDrag(pt);
     return TRUE;
@@ -248,6 +262,7 @@ STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchMove(POINT pt) {
 STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchUp(POINT pt) {
     if (!m_bHeld)
         return FALSE;
+    TouchHold hold(this);
     m_bHeld = false;
     m_state.pressed = false;
     OnRelease(pt, Contains(pt));
@@ -257,6 +272,7 @@ STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchUp(POINT pt) {
 STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchHold() {
     if (!m_bHeld)
         return FALSE;
+    TouchHold hold(this);
     Report(CTRLEVT_HOLD, 0);
     return TRUE;
 }

@@ -79,6 +79,7 @@ protected:
     stCtrlState m_state;
 
 private:
+    class TouchHold;
     std::atomic<ULONG> m_refs{1};
     CQMRPage* m_pOwner = nullptr;
     PFN_QMRCTRLCALLBACK m_pfnCallBack = nullptr;
