@@ -5,10 +5,13 @@
 #include "CreateParserObject.h"
 
 #include "qmr/debuglog.h"
+#include "qmr/frame/QSkinFile.h"
 #include "qmr/unit/SimUnit.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -495,6 +498,28 @@ TEST(MainMenu, closing_the_menu_hides_it_and_answers_zero) {
     rig.menu->ShowPage(1);
     EXPECT_EQ(0, rig.menu->ClosePage());
     EXPECT_FALSE(rig.menu->IsPageShown());
+}
+
+TEST(MainMenu, the_default_device_skin_holds_every_image_the_menu_names) {
+    MenuRig rig;
+    rig.Start();
+    std::ifstream in(std::string(QMR_SOURCE_DIR) + "/device/fs/Windows/SettingPublic.QSkin", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    qmr::frame::QSkinFile skin;
+    std::string why;
+    ASSERT_TRUE(skin.Parse(bytes, why)) << why;
+    std::set<int> named;
+    for (IQMRCtrlBase* c : rig.menu->GetCtrls())
+        for (int image : StateOf(c).images)
+            if (image != IMAGE_INDEX_NONE)
+                named.insert(image);
+    EXPECT_EQ(52u, named.size()); // 14 buttons of three images (3G and Wi-Fi share), 4 paging, 6 pictures
+    for (int image : named) {
+        ASSERT_LT(static_cast<size_t>(image), skin.Count()) << image;
+        uint32_t format = 0, width = 0, height = 0;
+        EXPECT_TRUE(qmr::frame::QSkinFile::ProbeImage(std::string(skin.Data(image)), format, width, height))
+            << image;
+    }
 }
 
 extern "C" int CreatePage(CQMRPage** page, int value);
