@@ -451,3 +451,38 @@ TEST_F(SimUnitTest, the_default_device_unit_ini_names_only_keys_the_unit_knows_w
     EXPECT_EQ(96u, items);
     EXPECT_EQ(UnitDefaults().size() - items, keys);
 }
+
+TEST_F(SimUnitTest, a_video_slider_move_is_clamped_kept_and_reported_with_all_three_levels) {
+    auto setting = attach(Server::Setting);
+    Received got;
+    got.records = {{2, 16}, {7, 4}};
+    unit().RegisterCallBack(setting, &Received::CallBack, &got);
+    struct Case {
+        UINT kind;
+        LPARAM value;
+        std::vector<int32_t> levels; // words 1-3 of the report
+    };
+    const Case cases[] = {
+        {2, 80, {50, 80, 50}},
+        {1, -5, {0, 80, 50}},
+        {3, 130, {0, 80, 100}},
+    };
+    for (const Case& c : cases) {
+        got.entries.clear();
+        EXPECT_EQ(S_OK, unit().Send(setting, L"SendSetting", c.kind, 0, c.value));
+        ASSERT_EQ(1u, got.entries.size());
+        EXPECT_EQ(2u, got.entries[0].wParam);
+        int32_t words[4];
+        std::memcpy(words, got.entries[0].record.data(), sizeof words);
+        EXPECT_EQ(c.levels, std::vector<int32_t>(words + 1, words + 4)) << c.kind;
+    }
+    got.entries.clear();
+    unit().Restart();
+    unit().RequestInfo(setting, 7, 0);
+    unit().RequestInfo(setting, 2, 0);
+    ASSERT_EQ(2u, got.entries.size());
+    EXPECT_EQ(std::vector<BYTE>(4, 0), got.entries[0].record); // mode 0
+    int32_t words[4];
+    std::memcpy(words, got.entries[1].record.data(), sizeof words);
+    EXPECT_EQ(100, words[3]);
+}

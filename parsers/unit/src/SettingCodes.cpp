@@ -6,6 +6,7 @@
 #include <parsers/QMRMediaParsers.h>
 #include <parsers/QMRSettingParser.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace qmr::unit {
@@ -31,9 +32,32 @@ std::vector<BYTE> LightCell(UnitState& s) {
     return Words({static_cast<int32_t>(s.Int("light.column")), static_cast<int32_t>(s.Int("light.row"))});
 }
 
+// Video picture: three levels 0-100 and the picture mode.
+constexpr UINT kReportVideoLevels = 2, kReportVideoMode = 7;
+
+std::vector<BYTE> VideoLevels(UnitState& s) {
+    return Words({0, static_cast<int32_t>(s.Int("video.level1")), static_cast<int32_t>(s.Int("video.level2")),
+                  static_cast<int32_t>(s.Int("video.level3"))});
+}
+
 } // namespace
 
 void AddSettingCodes(ServerCodes& codes) {
+    codes.requests[kReportVideoLevels] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(Report::Record(WM_SETTING_INFO, kReportVideoLevels, VideoLevels(c.State())));
+    };
+    codes.requests[kReportVideoMode] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(Report::Record(WM_SETTING_INFO, kReportVideoMode,
+                                Words({static_cast<int32_t>(c.State().Int("video.mode"))})));
+    };
+    // A slider move (kind 1-3, 0, value 0-100): kept and reported back with all three levels.
+    for (UINT level = 1; level <= 3; ++level)
+        codes.sends[level] = {
+            0, [level](UnitContext& c, WPARAM, LPARAM value, const std::vector<BYTE>&) {
+                c.State().SetInt("video.level" + std::to_string(level), std::clamp<int64_t>(value, 0, 100));
+                c.Broadcast(Report::Record(WM_SETTING_INFO, kReportVideoLevels, VideoLevels(c.State())));
+            }};
+
     codes.gets[kGetLightLevels] = [](UnitContext& c) { return LightLevels(c.State()); };
     codes.gets[kGetLightCell] = [](UnitContext& c) { return LightCell(c.State()); };
     codes.requests[kReportLightLevels] = [](UnitContext& c, UINT, LPARAM) {

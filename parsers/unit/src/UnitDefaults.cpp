@@ -27,6 +27,11 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"audio.second_tab", "1"},
             {"audio.ex_toggle", "1"},
             {"audio.ex_toggle_on", "0"},
+            // Setting parser: video picture levels and mode.
+            {"video.level1", "50"},
+            {"video.level2", "50"},
+            {"video.level3", "50"},
+            {"video.mode", "0"},
             // Setting parser: button illumination levels and colour cell.
             {"light.level1", "50"},
             {"light.level2", "50"},
