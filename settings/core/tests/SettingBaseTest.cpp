@@ -4,6 +4,8 @@
 #include "SettingTestPages.h"
 #include "SettingTestSupport.h"
 
+#include "qmr/modules.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -205,6 +207,16 @@ TEST_F(RegisterProgramFolderDllTest, reports_only_whether_the_library_could_be_l
     EXPECT_EQ(page.RegisterProgramFolderDll(nullptr), FALSE);
     // A name that cannot fit beside the folder is refused, not cut short.
     EXPECT_EQ(page.RegisterProgramFolderDll(std::wstring(300, L'a').c_str()), FALSE);
+}
+
+TEST_F(RegisterProgramFolderDllTest, a_host_program_name_too_long_to_read_whole_is_refused) {
+    // Cut at 260 characters, the folder would end inside the long name and point somewhere else.
+    const std::wstring original = qmr::HostProgramPath();
+    qmr::SetHostProgramPath(L"\\Windows\\" + std::wstring(300, L'x') + L"\\Shell.exe");
+    CQMRSettingBase page;
+    EXPECT_EQ(page.RegisterProgramFolderDll(L"QMRSettingParse.dll"), FALSE);
+    qmr::SetHostProgramPath(original);
+    EXPECT_EQ(page.RegisterProgramFolderDll(L"QMRSettingParse.dll"), TRUE);
 }
 
 } // namespace
