@@ -166,3 +166,15 @@ TEST(Touch, a_page_may_delete_the_control_it_is_hearing_from) {
     EXPECT_EQ(page.defMsgs, expected); // a deleted control reports nothing more
     page.ClearInterfacePointer(0);
 }
+
+TEST(Touch, events_handed_to_a_container_use_the_key_bindings_of_the_control_s_own_page) {
+    TestPage container, subPage;
+    Delivery delivery{&container, {}};
+    subPage.SetCallBackFunAndHWnd(&HostCallback, &delivery, nullptr); // as copied from the container
+    IQMRCtrlBase* step = subPage.Make(CTRLTYPE_BUTTON, 1721, 219, 137, 60, 60);
+    subPage.SetPageCtrlKeyID(1721, 17, false);
+    Tap(step, POINT{220, 140}, POINT{220, 140});
+    const std::vector<Msg> expected = {{WM_PAGE_KEY, 1721, 1}, {WM_PAGE_KEY, 1721, 0}};
+    EXPECT_EQ(container.defMsgs, expected); // the container passes them on to its pages
+    EXPECT_TRUE(subPage.defMsgs.empty());
+}
