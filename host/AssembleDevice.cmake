@@ -1,6 +1,9 @@
 # Assembles a device folder: the fs/ tree of the sources, registry.reg and unit.ini (kept once there, so the
 # device keeps its state across builds), and the built device libraries in fs/Windows.
-# cmake -DSOURCE=device -DDEST=build/dev/device -DLIBRARIES=a.dll|b.dll -P AssembleDevice.cmake
+# cmake -DSOURCE=device -DDEST=build/dev/device -DLIBRARIES=a.dll|b.dll [-DFRESH=1: start empty] -P AssembleDevice.cmake
+if(FRESH)
+  file(REMOVE_RECURSE ${DEST})
+endif()
 file(MAKE_DIRECTORY ${DEST}/fs/Windows)
 file(GLOB_RECURSE fs_files RELATIVE ${SOURCE}/fs ${SOURCE}/fs/*)
 foreach(f ${fs_files})
