@@ -616,3 +616,54 @@ TEST_F(SimUnitTest, fxp_keys_flip_marks_and_step_the_mode_as_their_records_repor
     ASSERT_EQ(1u, got.entries.size());
     EXPECT_EQ(std::vector<BYTE>({0}), got.entries[0].record);
 }
+
+TEST_F(SimUnitTest, the_shortcut_table_sent_by_address_is_kept_whole_and_reported_back) {
+    auto comm = attach(Server::Comm);
+    Received got;
+    got.records = {{WPARAM_COMM_SHOTCUPKEYS, sizeof(stShotCupKeys)}};
+    unit().RegisterCallBack(comm, &Received::CallBack, &got);
+    unit().RequestInfo(comm, WPARAM_COMM_SHOTCUPKEYS, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(7, got.entries[0].record[0]);
+    EXPECT_EQ(15, got.entries[0].record[1]);
+
+    stShotCupKeys table{3, {172, 66, 69}};
+    unit().ClearCalls();
+    got.entries.clear();
+    EXPECT_EQ(S_OK,
+              unit().Send(comm, L"SendCommand", COMM_CMD_SHOTCUPKEYS, reinterpret_cast<WPARAM>(&table), 0));
+    auto calls = unit().Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(std::vector<int64_t>({13, 1, 0}), calls[0].args);
+    EXPECT_EQ(sizeof table, calls[0].bytes.size());
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(0, std::memcmp(&table, got.entries[0].record.data(), sizeof table));
+
+    table.byCount = 40;
+    unit().Send(comm, L"SendCommand", COMM_CMD_SHOTCUPKEYS, reinterpret_cast<WPARAM>(&table), 0);
+    EXPECT_TRUE(qmr::debuglog::Contains(L"count above 30, kept as 30"));
+    EXPECT_EQ(E_POINTER, unit().Send(comm, L"SendCommand", COMM_CMD_SHOTCUPKEYS, 0, 0));
+
+    unit().Restart();
+    got.entries.clear();
+    unit().RequestInfo(comm, WPARAM_COMM_SHOTCUPKEYS, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(30, got.entries[0].record[0]);
+    EXPECT_EQ(172, got.entries[0].record[1]);
+}
+
+TEST_F(SimUnitTest, a_language_index_sent_to_the_unit_is_reported_to_every_common_parser) {
+    auto language = attach(Server::Comm), container = attach(Server::Comm);
+    Received gotLanguage, gotContainer;
+    unit().RegisterCallBack(language, &Received::CallBack, &gotLanguage);
+    unit().RegisterCallBack(container, &Received::CallBack, &gotContainer);
+    unit().Send(language, L"SendCommand", COMM_CMD_LANGUAGE, 5, 5);
+    for (Received* r : {&gotLanguage, &gotContainer}) {
+        ASSERT_EQ(1u, r->entries.size());
+        EXPECT_EQ(WPARAM_COMM_LANGUAGE, r->entries[0].wParam);
+        EXPECT_EQ(5, r->entries[0].lParam);
+    }
+    unit().Restart();
+    unit().RequestInfo(container, WPARAM_COMM_LANGUAGE, 0);
+    EXPECT_EQ(5, gotContainer.entries.back().lParam);
+}

@@ -234,6 +234,7 @@ size_t KnownRecordSize(UINT message, WPARAM wParam) {
     };
     static const Known known[] = {
         {0xA717, 160, 9},
+        {0xA717, 249, 31},
         {0xA717, 4, 16},
         {0xA717, 255, 4},
         {0xAAFB, 224, 56},

@@ -395,19 +395,22 @@ HRESULT SimUnit::Send(ObjectId object, const wchar_t* operation, UINT kind, WPAR
         auto& sends = m_impl->CodesOf(object).sends;
         auto it = sends.find(kind);
         std::vector<BYTE> record;
-        if (it != sends.end() && it->second.recordSize > 0 && lParam != 0) {
-            const BYTE* p = reinterpret_cast<const BYTE*>(lParam);
+        bool pointer = it != sends.end() && it->second.recordSize > 0;
+        bool inW = pointer && it->second.recordInWParam;
+        LPARAM address = inW ? static_cast<LPARAM>(wParam) : lParam;
+        if (pointer && address != 0) {
+            const BYTE* p = reinterpret_cast<const BYTE*>(address);
             record.assign(p, p + it->second.recordSize);
         }
-        bool pointer = it != sends.end() && it->second.recordSize > 0;
-        m_impl->Log(object, operation,
-                    {kind, static_cast<int64_t>(wParam), pointer ? int64_t(lParam != 0) : int64_t(lParam)},
-                    record);
+        // A pointer argument is logged as 1 (present) or 0, with its record's bytes.
+        int64_t w = inW ? int64_t(wParam != 0) : static_cast<int64_t>(wParam);
+        int64_t l = pointer && !inW ? int64_t(lParam != 0) : int64_t(lParam);
+        m_impl->Log(object, operation, {kind, w, l}, record);
         if (it == sends.end()) {
             Debug(m_impl->Where(object, operation, kind) + L": unknown kind\r\n");
             return E_INVALIDARG;
         }
-        if (pointer && lParam == 0) {
+        if (pointer && address == 0) {
             Debug(m_impl->Where(object, operation, kind) + L": no record\r\n");
             return E_POINTER;
         }

@@ -16,6 +16,11 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"comm.uuid_mode", "0"},
             {"comm.skin_color", "0"},
             {"comm.tipstart", "0"},
+            {"comm.language", "0"},
+            // Shortcut bar: count 7, then the keys of its slots (30 places).
+            {"comm.shortcut_keys",
+             "07 0F 03 05 04 06 0B 0E 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+             "00 00 00 00"},
             {"comm.keyboard_text", ""},
             // Audio parser: capabilities, then one value per item.
             {"audio.max_level", "14"}, // items 0-2
