@@ -1,0 +1,91 @@
+// Unit file lookup beside the host program, bounded whole-file reads and UTF-16LE decoding.
+#include "qmr/frame/UnitFiles.h"
+
+#include "qmr/device.h"
+
+#include <fstream>
+
+namespace qmr::frame {
+
+namespace {
+// The folder of the host program, with its trailing backslash.
+std::wstring ProgramFolder() {
+    WCHAR path[MAX_PATH] = {};
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, n < MAX_PATH ? n : 0);
+    size_t cut = folder.find_last_of(L'\\');
+    if (cut == std::wstring::npos)
+        return L"\\";
+    return folder.substr(0, cut + 1);
+}
+} // namespace
+
+std::wstring BesideProgram(const WCHAR* name) {
+    if (!name || !*name)
+        return std::wstring();
+    if (name[0] == L'\\')
+        return name;
+    return ProgramFolder() + name;
+}
+
+bool ReadUnitFile(const std::wstring& unitPath, std::string& bytes, DWORD& error, size_t maxBytes) {
+    bytes.clear();
+    std::string host;
+    if (!qmr::ResolveUnitPath(unitPath.c_str(), qmr::PathUse::Existing, host, error))
+        return false;
+    std::ifstream in(host, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error = ERROR_FILE_NOT_FOUND;
+        return false;
+    }
+    std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<unsigned long long>(size) > maxBytes) {
+        error = ERROR_NOT_ENOUGH_MEMORY;
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(bytes.data(), size)) {
+        bytes.clear();
+        error = ERROR_INVALID_DATA;
+        return false;
+    }
+    error = ERROR_SUCCESS;
+    return true;
+}
+
+std::wstring WideFromUtf16Le(const std::string& bytes) {
+    std::wstring out;
+    size_t i = 0;
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
+        i = 2;
+    auto unit = [&](size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    out.reserve(bytes.size() / 2);
+    for (; i + 1 < bytes.size(); i += 2) {
+        unsigned u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 3 < bytes.size()) {
+                unsigned low = unit(i + 2);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    out.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00)));
+                    i += 2;
+                    continue;
+                }
+            }
+            out.push_back(L'\uFFFD');
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            out.push_back(L'\uFFFD');
+        } else {
+            out.push_back(static_cast<wchar_t>(u));
+        }
+    }
+    if (bytes.size() > i) // an odd trailing byte
+        out.push_back(L'\uFFFD');
+    return out;
+}
+
+} // namespace qmr::frame

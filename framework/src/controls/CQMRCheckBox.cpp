@@ -1,0 +1,18 @@
+// CQMRCheckBox: check state, mark and option commands.
+#include "CQMRCheckBox.h"
+
+LRESULT CQMRCheckBox::Command(UINT command, WPARAM wParam, LPARAM lParam) {
+    switch (command) {
+    case CTRLCMD_SETCHECK:
+    case CTRLCMD_INITCHECK:
+        m_state.checked = static_cast<int>(static_cast<LONG>(wParam));
+        return 0;
+    case CTRLCMD_SETBITMAP:
+        m_state.marked = wParam != 0 ? 1 : 0;
+        return 0;
+    case CTRLCMD_SETUP772:
+        m_state.options[command] = {wParam, lParam};
+        return 0;
+    }
+    return CQMRCtrl::Command(command, wParam, lParam);
+}

@@ -1,0 +1,91 @@
+// CQMRCtrl: the state and operations every framework control shares; one subclass per control type.
+#pragma once
+
+#include <QMRPage.h>
+
+#include <atomic>
+
+class CQMRCtrl : public IQMRCtrlBase {
+public:
+    CQMRCtrl(const GUID& type, UINT id, const RECT& rect);
+    virtual ~CQMRCtrl();
+
+    // Who the control reports to; set by the page that makes it.
+    void Bind(CQMRPage* owner, UINT pageId, UINT subPageId, PFN_QMRCTRLCALLBACK callback, void* context);
+    CQMRPage* Owner() const { return m_pOwner; }
+    // The page lets go of the control: no more reports, no more touches.
+    void Detach();
+    // Touch messages with key bindings are decided by type: buttons answer with WM_COMMAND when unbound.
+    virtual bool IsButtonLike() const { return false; }
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
+    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP Reserved3() override { return E_NOTIMPL; }
+    STDMETHODIMP_(BOOL) EnableCtrl(BOOL enable) override;
+    STDMETHODIMP_(BOOL) ShowCtrl(int show) override;
+    STDMETHODIMP Reserved6() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved7() override { return E_NOTIMPL; }
+    STDMETHODIMP_(BOOL) IsCtrlVisible() override;
+    STDMETHODIMP_(BOOL) GetCtrlRect(RECT* rect) override;
+    STDMETHODIMP_(BOOL) GetCtrlLayoutRect(RECT* rect) override;
+    STDMETHODIMP_(UINT) GetCtrlID() override;
+    STDMETHODIMP Reserved12() override { return E_NOTIMPL; }
+    STDMETHODIMP_(BOOL) SetText(const WCHAR* text) override;
+    STDMETHODIMP_(BOOL) MoveCtrl(const RECT* rect) override;
+    STDMETHODIMP_(BOOL) MoveCtrlTo(int x, int y, int width, int height) override;
+    BOOL STDMETHODCALLTYPE SetCtrlImage(const WCHAR* skinPath, int count, ...) override;
+    STDMETHODIMP Reserved17() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved18() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved19() override { return E_NOTIMPL; }
+    BOOL STDMETHODCALLTYPE SetCtrlColors(int count, ...) override;
+    STDMETHODIMP_(BOOL) SetCtrlIntList(const std::vector<int>& values) override;
+    STDMETHODIMP Reserved22() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved23() override { return E_NOTIMPL; }
+    STDMETHODIMP_(BOOL) SetCtrlFont(int count, const LOGFONTW* fonts) override;
+    STDMETHODIMP Reserved25() override { return E_NOTIMPL; }
+    STDMETHODIMP_(BOOL) SetTextRect(const RECT* rect) override;
+    STDMETHODIMP_(BOOL) MoveTextRect(int x, int y, int width, int height) override;
+    STDMETHODIMP_(BOOL) SetTextFormat(UINT drawTextFlags) override;
+    STDMETHODIMP Reserved29() override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved30() override { return E_NOTIMPL; }
+    STDMETHODIMP_(LRESULT) SendCtrlCmd(UINT command, WPARAM wParam, LPARAM lParam) override;
+    STDMETHODIMP_(const stCtrlState*) GetCtrlState() override { return &m_state; }
+    STDMETHODIMP_(BOOL) IsCtrlEnabled() override { return m_state.enabled; }
+    STDMETHODIMP_(BOOL) OnTouchDown(POINT pt) override;
+    STDMETHODIMP_(BOOL) OnTouchMove(POINT pt) override;
+    STDMETHODIMP_(BOOL) OnTouchUp(POINT pt) override;
+    STDMETHODIMP_(BOOL) OnTouchHold() override;
+    STDMETHODIMP_(BOOL) HitTest(POINT pt) override;
+
+    // Sets images from a list (the vector form of CreateCtrl).
+    void SetImages(const WCHAR* skinPath, const std::vector<int>& images);
+
+protected:
+    // Type-specific commands; answers -1 for a command the type does not know.
+    virtual LRESULT Command(UINT command, WPARAM wParam, LPARAM lParam);
+    // Touch hooks; the defaults report press and release.
+    virtual bool TakesTouchWhenDisabled() const { return false; }
+    virtual void OnPress(POINT pt);
+    virtual void OnDrag(POINT pt);
+    virtual void OnRelease(POINT pt, bool inside);
+    virtual void OnMoved() {}
+    void Report(UINT event, UINT value);
+    bool Contains(POINT pt) const;
+    // Refuses a command with a debug line naming it.
+    LRESULT Refuse(UINT command, const wchar_t* why);
+
+    stCtrlState m_state;
+
+private:
+    std::atomic<ULONG> m_refs{1};
+    CQMRPage* m_pOwner = nullptr;
+    PFN_QMRCTRLCALLBACK m_pfnCallBack = nullptr;
+    void* m_pCallBackParam = nullptr;
+    bool m_bHeld = false;
+};
+
+// Makes the control class for a type id; null for an unknown type.
+CQMRCtrl* CreateCtrlOfType(const GUID& type, UINT id, const RECT& rect);
+// The framework's own controls can be recognised (other IQMRCtrlBase objects are the host's).
+CQMRCtrl* AsFrameworkCtrl(IQMRCtrlBase* ctrl);

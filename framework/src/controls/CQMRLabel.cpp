@@ -1,0 +1,12 @@
+// CQMRLabel: LABELCMD_SETSTYLE (styles 0, 1 and 2).
+#include "CQMRLabel.h"
+
+LRESULT CQMRLabel::Command(UINT command, WPARAM wParam, LPARAM lParam) {
+    if (command == LABELCMD_SETSTYLE) {
+        if (wParam > 2)
+            return Refuse(command, L"style is 0, 1 or 2");
+        m_state.labelStyle = static_cast<int>(wParam);
+        return 0;
+    }
+    return CQMRCtrl::Command(command, wParam, lParam);
+}

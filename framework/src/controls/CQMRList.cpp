@@ -1,0 +1,234 @@
+// CQMRList: the list commands, row hit-testing and the bound scroll bar.
+#include "CQMRList.h"
+
+#include "CQMRSlider.h"
+
+#include <cstring>
+
+namespace {
+// Pages pass the record size of the unit's 32-bit layout (16) or this build's sizeof.
+bool RowRecordSize(LPARAM size) {
+    return size == 16 || size == static_cast<LPARAM>(sizeof(stListItemData));
+}
+WCHAR* CopyText(const std::wstring& text) {
+    auto* out = new WCHAR[text.size() + 1];
+    wmemcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+// Adjusts a row index kept by the list after a row was inserted at or deleted from position.
+int AfterInsert(int kept, int position) {
+    return kept >= position ? kept + 1 : kept;
+}
+int AfterDelete(int kept, int position) {
+    if (kept == position)
+        return -1;
+    return kept > position ? kept - 1 : kept;
+}
+} // namespace
+
+CQMRList::~CQMRList() {
+    if (m_pScrollBar)
+        m_pScrollBar->ListGone();
+}
+
+void CQMRList::BindScrollBar(CQMRSlider* slider) {
+    m_pScrollBar = slider;
+    SyncScrollBar();
+}
+
+void CQMRList::UnbindScrollBar(CQMRSlider* slider) {
+    if (m_pScrollBar == slider)
+        m_pScrollBar = nullptr;
+}
+
+int CQMRList::VisibleRows() const {
+    int height = m_state.rect.bottom - m_state.rect.top;
+    int item = std::max(1, m_state.listItemHeight);
+    return std::max(1, height / item);
+}
+
+void CQMRList::SyncScrollBar() {
+    if (m_pScrollBar)
+        m_pScrollBar->SyncFromList(m_state.listTop, MaxTop());
+}
+
+void CQMRList::SetTopRow(int top) {
+    m_state.listTop = std::max(0, std::min(MaxTop(), top));
+    SyncScrollBar();
+}
+
+stListRowState* CQMRList::Row(int row) {
+    if (row < 0 || row >= Count())
+        return nullptr;
+    return &m_state.listRows[row];
+}
+
+int CQMRList::RowAt(POINT pt) const {
+    if (!Contains(pt))
+        return -1;
+    int row = m_state.listTop + (pt.y - m_state.rect.top) / std::max(1, m_state.listItemHeight);
+    return row < Count() ? row : -1;
+}
+
+void CQMRList::OnPress(POINT pt) {
+    m_nPressedRow = RowAt(pt);
+    CQMRCtrl::OnPress(pt);
+}
+
+void CQMRList::OnRelease(POINT pt, bool inside) {
+    CQMRCtrl::OnRelease(pt, inside);
+    if (!inside)
+        return;
+    int row = RowAt(pt);
+    if (row != m_nPressedRow)
+        row = -1; // a touch that slid to another row chooses none
+    if (row >= 0)
+        m_state.listCur = row;
+    Report(CTRLEVT_LIST_SELECT, static_cast<UINT>(row));
+}
+
+LRESULT CQMRList::InsertItem(stListItemData* item) {
+    int row = item->nItem < 0 || item->nItem > Count() ? Count() : item->nItem;
+    stListRowState state;
+    state.cells.assign(std::max<size_t>(1, m_state.listColumns.size()), std::wstring());
+    size_t column = item->nSubItem < 0 ? 0 : static_cast<size_t>(item->nSubItem);
+    if (column >= state.cells.size())
+        state.cells.resize(column + 1);
+    state.cells[column] = item->pszText ? item->pszText : L"";
+    state.data = item->nData;
+    m_state.listRows.insert(m_state.listRows.begin() + row, std::move(state));
+    m_state.listCur = row < Count() - 1 ? AfterInsert(m_state.listCur, row) : m_state.listCur;
+    m_state.listSel = row < Count() - 1 ? AfterInsert(m_state.listSel, row) : m_state.listSel;
+    SyncScrollBar();
+    return row;
+}
+
+LRESULT CQMRList::SetItemText(stListItemData* item) {
+    int row = item->nItem < 0 ? Count() - 1 : item->nItem; // -1: the row inserted last
+    stListRowState* state = Row(row);
+    if (!state)
+        return Refuse(LISTCMD_SETITEMTEXT, L"no such row");
+    size_t column = item->nSubItem < 0 ? 0 : static_cast<size_t>(item->nSubItem);
+    if (column >= 64)
+        return Refuse(LISTCMD_SETITEMTEXT, L"no such column");
+    if (column >= state->cells.size())
+        state->cells.resize(column + 1);
+    state->cells[column] = item->pszText ? item->pszText : L"";
+    return 0;
+}
+
+LRESULT CQMRList::GetItem(stListItemData* item) {
+    int row = item->nItem < 0 ? Count() - 1 : item->nItem;
+    stListRowState* state = Row(row);
+    if (!state)
+        return Refuse(LISTCMD_GETITEM, L"no such row");
+    size_t column = item->nSubItem < 0 ? 0 : static_cast<size_t>(item->nSubItem);
+    static const std::wstring empty;
+    const std::wstring& text = column < state->cells.size() ? state->cells[column] : empty;
+    // The record owns the copy; whatever it held before is the caller's (it may be a lent buffer).
+    item->pszText = CopyText(text);
+    item->nData = state->data;
+    return 0;
+}
+
+LRESULT CQMRList::DeleteItem(int row) {
+    if (row == -1) {
+        m_state.listRows.clear();
+        m_state.listCur = m_state.listSel = -1;
+        SetTopRow(0);
+        return 0;
+    }
+    if (!Row(row))
+        return Refuse(LISTCMD_DELETEITEM, L"no such row");
+    m_state.listRows.erase(m_state.listRows.begin() + row);
+    m_state.listCur = AfterDelete(m_state.listCur, row);
+    m_state.listSel = AfterDelete(m_state.listSel, row);
+    SetTopRow(m_state.listTop);
+    return 0;
+}
+
+LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
+    auto* outInt = reinterpret_cast<int*>(wParam);
+    auto* record = reinterpret_cast<stListItemData*>(wParam);
+    const int row = static_cast<int>(static_cast<INT_PTR>(wParam));
+    switch (command) {
+    case LISTCMD_INSERTCOLUMN: {
+        auto* column = reinterpret_cast<const stListColumnData*>(wParam);
+        if (!column || lParam != static_cast<LPARAM>(sizeof(stListColumnData)))
+            return Refuse(command, L"bad column record");
+        if (column->nColumn < 0 || column->nColumn > static_cast<int>(m_state.listColumns.size()))
+            return Refuse(command, L"column out of order");
+        m_state.listColumns.insert(m_state.listColumns.begin() + column->nColumn,
+                                   {column->nWidth, column->nFormat});
+        return 0;
+    }
+    case LISTCMD_INSERTITEM:
+    case LISTCMD_SETITEMTEXT:
+    case LISTCMD_GETITEM:
+        if (!record || !RowRecordSize(lParam))
+            return Refuse(command, L"bad row record");
+        return command == LISTCMD_INSERTITEM    ? InsertItem(record)
+               : command == LISTCMD_SETITEMTEXT ? SetItemText(record)
+                                                : GetItem(record);
+    case LISTCMD_SELECTITEM:
+        if (row != -1 && !Row(row))
+            return Refuse(command, L"no such row");
+        m_state.listSel = row;
+        if (row >= 0 && row < m_state.listTop)
+            SetTopRow(row);
+        else if (row >= m_state.listTop + VisibleRows())
+            SetTopRow(row - VisibleRows() + 1);
+        return 0;
+    case LISTCMD_GETCURITEM:
+    case LISTCMD_GETSELITEM:
+    case LISTCMD_GETCOUNT:
+    case LISTCMD_GETTOPITEM: {
+        if (!outInt)
+            return Refuse(command, L"no output");
+        int value = command == LISTCMD_GETCURITEM   ? m_state.listCur
+                    : command == LISTCMD_GETSELITEM ? m_state.listSel
+                    : command == LISTCMD_GETCOUNT   ? Count()
+                                                    : m_state.listTop;
+        *outInt = value;
+        // No row touched yet is not an answer a caller can act on.
+        return command == LISTCMD_GETCURITEM && value < 0 ? -1 : 0;
+    }
+    case LISTCMD_MARKITEM:
+        if (row == -1) {
+            for (auto& r : m_state.listRows)
+                r.marked = lParam != 0;
+            return 0;
+        }
+        if (!Row(row))
+            return Refuse(command, L"no such row");
+        Row(row)->marked = lParam != 0;
+        return 0;
+    case LISTCMD_DELETEITEM:
+        return DeleteItem(row);
+    case LISTCMD_GETITEMDATA: {
+        auto* out = reinterpret_cast<int*>(lParam);
+        if (!out || !Row(row))
+            return Refuse(command, L"no such row or no output");
+        *out = Row(row)->data;
+        return 0;
+    }
+    case LISTCMD_SCROLLPAGE:
+        if (wParam > 1)
+            return Refuse(command, L"0 up or 1 down");
+        SetTopRow(m_state.listTop + (wParam == 0 ? -VisibleRows() : VisibleRows()));
+        return 0;
+    case LISTCMD_SETITEMHEIGHT:
+        if (row <= 0)
+            return Refuse(command, L"height must be positive");
+        m_state.listItemHeight = row;
+        SetTopRow(m_state.listTop);
+        return 0;
+    case LISTCMD_SETUP260:
+    case LISTCMD_SETUP275:
+    case LISTCMD_SETUP280:
+    case LISTCMD_SETUP281:
+        m_state.options[command] = {wParam, lParam};
+        return 0;
+    }
+    return CQMRCtrl::Command(command, wParam, lParam);
+}

@@ -1,0 +1,30 @@
+// CQMRPicture: CTRLCMD_SETBITMAP keeps a reference to the bitmap it shows.
+#include "CQMRPicture.h"
+
+CQMRPicture::~CQMRPicture() {
+    if (m_state.bitmap)
+        m_state.bitmap->Release();
+}
+
+LRESULT CQMRPicture::Command(UINT command, WPARAM wParam, LPARAM lParam) {
+    if (command == CTRLCMD_SETBITMAP) {
+        auto* bitmap = reinterpret_cast<IQMRImage*>(wParam);
+        if (bitmap)
+            bitmap->AddRef();
+        if (m_state.bitmap)
+            m_state.bitmap->Release();
+        m_state.bitmap = bitmap;
+        return 0;
+    }
+    if (command == CTRLCMD_SETUP772) {
+        m_state.options[command] = {wParam, lParam};
+        return 0;
+    }
+    return CQMRCtrl::Command(command, wParam, lParam);
+}
+
+void CQMRPicture::OnRelease(POINT pt, bool inside) {
+    CQMRCtrl::OnRelease(pt, inside);
+    if (inside)
+        Report(CTRLEVT_POINT_UP, static_cast<UINT>(MAKELONG(pt.x, pt.y)));
+}

@@ -1,0 +1,73 @@
+// The control-tree dump shows every control type with its state, as the host and scenario tests read it.
+#include "FrameTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace frametest;
+
+namespace {
+bool Has(const std::string& json, const std::string& piece) {
+    return json.find(piece) != std::string::npos;
+}
+} // namespace
+
+TEST(CtrlTreeDump, a_page_with_every_control_type_dumps_each_with_its_state) {
+    TestPage page;
+    page.m_nSubPageId = 3;
+    page.SetSkinPath(L"SettingAudio.QSkin");
+    page.SetTitleText(L"T\u00e9st \"q\"");
+    page.ShowPage(1);
+    IQMRCtrlBase* button = page.Make(CTRLTYPE_BUTTON, 1, 0, 0, 10, 10, {3, 2});
+    page.SetPageCtrlKeyID(1, 69, true);
+    button->SetText(L"System");
+    page.Make(CTRLTYPE_LABEL, 2, 0, 0, 10, 10)->SendCtrlCmd(LABELCMD_SETSTYLE, 1, 0);
+    page.Make(CTRLTYPE_PICTURE, static_cast<UINT>(-1), 0, 0, 10, 10);
+    IQMRCtrlBase* slider = page.Make(CTRLTYPE_SLIDER, 4, 0, 0, 10, 100);
+    slider->SendCtrlCmd(SLIDERCMD_SETRANGE, 0, 40);
+    slider->SendCtrlCmd(SLIDERCMD_SETPOS, 17, 0);
+    page.Make(CTRLTYPE_CHECKBOX, 5, 0, 0, 10, 10)->SendCtrlCmd(CTRLCMD_SETCHECK, 1, 0);
+    page.Make(CTRLTYPE_SPINLIST, 6, 0, 0, 10, 10)
+        ->SendCtrlCmd(SPINCMD_ADDSTRING, reinterpret_cast<WPARAM>(L"2026"), -1);
+    IQMRCtrlBase* list = page.Make(CTRLTYPE_LIST, 7, 0, 0, 10, 10);
+    stListItemData row(0, 0, L"WLAN");
+    list->SendCtrlCmd(LISTCMD_INSERTITEM, reinterpret_cast<WPARAM>(&row), 16);
+    list->SendCtrlCmd(LISTCMD_MARKITEM, 0, 1);
+    POINT p = {3, 4};
+    page.Make(CTRLTYPE_POINTGRID, 8, 0, 0, 10, 10)
+        ->SendCtrlCmd(GRIDCMD_ADDPOINT, reinterpret_cast<WPARAM>(&p), 8);
+    page.Make(CTRLTYPE_MARKBUTTON, 9, 0, 0, 10, 10)->SendCtrlCmd(CTRLCMD_SETBITMAP, 1, 0);
+    page.Make(CTRLTYPE_TEXTBOX, 10, 0, 0, 10, 10)
+        ->SendCtrlCmd(TEXTBOXCMD_SETTEXT, reinterpret_cast<WPARAM>(L"a\nb"), 0);
+    page.GetCtrl(2)->ShowCtrl(CTRL_HIDE);
+
+    const std::string json = page.DumpCtrlTree();
+    const char* pieces[] = {
+        "\"pageId\":42,\"subPage\":3,\"shown\":true,\"title\":\"T\xc3\xa9st \\\"q\\\"\"",
+        "\"skin\":\"SettingAudio.QSkin\"",
+        "{\"id\":1,\"type\":\"button\"",
+        "\"text\":\"System\",\"key\":69,\"keyViaCommon\":true",
+        "\"images\":[3,2]",
+        "{\"id\":2,\"type\":\"label\",\"subPage\":3,\"rect\":[0,0,10,10],\"layoutRect\":[0,0,10,10],"
+        "\"textRect\":[0,0,0,0],\"visible\":false",
+        "\"style\":1",
+        "{\"id\":-1,\"type\":\"picture\"",
+        "\"min\":0,\"max\":40,\"value\":17,\"vertical\":true,\"boundList\":0",
+        "\"checked\":1,\"marked\":0",
+        "\"entries\":[\"2026\"],\"current\":0",
+        "\"rows\":[{\"cells\":[\"WLAN\"],\"data\":-1,\"marked\":true}],\"current\":-1,\"selected\":-1,"
+        "\"top\":0",
+        "\"points\":[[3,4]],\"pointSize\":8,\"selected\":-1",
+        "\"checked\":0,\"marked\":1",
+        "\"boxText\":\"a\\u000ab\"",
+    };
+    for (const char* piece : pieces)
+        EXPECT_TRUE(Has(json, piece)) << piece << "\n in " << json;
+    // Ten controls, one object each, in drawing order.
+    size_t at = 0, count = 0;
+    while ((at = json.find("{\"id\":", at)) != std::string::npos) {
+        ++count;
+        ++at;
+    }
+    EXPECT_EQ(count, 10u);
+    EXPECT_LT(json.find("\"type\":\"button\""), json.find("\"type\":\"textbox\""));
+}

@@ -1,0 +1,139 @@
+// Touches the host gives controls become the messages a page's DefWindowProcW receives.
+#include "FrameTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace frametest;
+
+namespace {
+struct Delivery {
+    CQMRPage* page = nullptr;
+    std::vector<UINT> events;
+};
+// The host's control callback: notes the event and hands it to the page it holds.
+void HostCallback(IQMRCtrlBase* ctrl, GUID, UINT event, void* context, UINT value) {
+    auto* d = static_cast<Delivery*>(context);
+    d->events.push_back(event);
+    d->page->OnCtrlEvent(ctrl, event, value);
+}
+} // namespace
+
+TEST(Touch, a_bound_button_sends_press_hold_and_release_and_its_keys_reach_the_common_parser) {
+    TestCommParser parser;
+    TestPage page;
+    Delivery delivery{&page, {}};
+    page.SetCallBackFunAndHWnd(&HostCallback, &delivery, nullptr);
+    page.AddInterfacePointer(&parser, 2);
+    IQMRCtrlBase* button = page.Make(CTRLTYPE_BUTTON, 1537, 2, 53, 135, 56);
+    page.SetPageCtrlKeyID(1537, 69, true);
+
+    EXPECT_TRUE(button->OnTouchDown(POINT{10, 60}));
+    EXPECT_TRUE(button->GetCtrlState()->pressed);
+    EXPECT_TRUE(button->OnTouchHold());
+    EXPECT_TRUE(button->OnTouchHold());
+    EXPECT_TRUE(button->OnTouchUp(POINT{10, 60}));
+    EXPECT_FALSE(button->GetCtrlState()->pressed);
+    EXPECT_FALSE(button->OnTouchHold()); // no longer held
+
+    const std::vector<Msg> expected = {
+        {WM_PAGE_KEY, 1537, 1}, {WM_PAGE_KEY, 1537, 2}, {WM_PAGE_KEY, 1537, 2}, {WM_PAGE_KEY, 1537, 0}};
+    EXPECT_EQ(page.defMsgs, expected);
+    EXPECT_EQ(parser.calls, (std::vector<std::string>{"down 69", "hold 69", "hold 69", "up 69"}));
+    EXPECT_EQ(delivery.events,
+              (std::vector<UINT>{CTRLEVT_PRESS, CTRLEVT_HOLD, CTRLEVT_HOLD, CTRLEVT_RELEASE}));
+    page.ClearInterfacePointer(2);
+}
+
+TEST(Touch, an_unbound_button_answers_a_release_inside_with_wm_command_only) {
+    TestPage page;
+    IQMRCtrlBase* button = page.Make(CTRLTYPE_BUTTON, 6176, 0, 0, 50, 50);
+    Tap(button, POINT{5, 5}, POINT{80, 80}); // slid off: cancelled
+    EXPECT_TRUE(page.defMsgs.empty());
+    Tap(button, POINT{5, 5}, POINT{6, 6});
+    EXPECT_EQ(page.defMsgs, (std::vector<Msg>{{WM_COMMAND, 6176, 0}}));
+}
+
+TEST(Touch, disabled_hidden_and_detached_controls_take_no_touches) {
+    TestPage page;
+    IQMRCtrlBase* a = page.Make(CTRLTYPE_BUTTON, 1, 0, 0, 50, 50);
+    IQMRCtrlBase* b = page.Make(CTRLTYPE_CHECKBOX, 2, 0, 0, 50, 50);
+    IQMRCtrlBase* c = page.Make(CTRLTYPE_LIST, 3, 0, 0, 50, 50);
+    a->EnableCtrl(FALSE);
+    b->ShowCtrl(CTRL_HIDE);
+    c->SendCtrlCmd(CTRLCMD_DETACH, 0, CTRLCMD_DETACH_MAGIC);
+    for (IQMRCtrlBase* ctrl : {a, b, c}) {
+        EXPECT_FALSE(ctrl->OnTouchDown(POINT{5, 5}));
+        EXPECT_FALSE(ctrl->OnTouchUp(POINT{5, 5}));
+    }
+    EXPECT_TRUE(page.defMsgs.empty());
+    EXPECT_EQ(b->GetCtrlState()->checked, 0);
+}
+
+TEST(Touch, sliders_report_moves_and_the_release_even_when_disabled) {
+    TestPage page;
+    // A vertical level slider: minimum at the bottom.
+    IQMRCtrlBase* level = page.Make(CTRLTYPE_SLIDER, 4610, 100, 100, 20, 101);
+    level->SendCtrlCmd(SLIDERCMD_SETRANGE, 0, 40);
+    level->EnableCtrl(FALSE);
+    level->OnTouchDown(POINT{110, 200}); // bottom: 0, unchanged, no move report
+    level->OnTouchMove(POINT{110, 150}); // half way: 20
+    level->OnTouchUp(POINT{110, 150});
+    const std::vector<Msg> expected = {{WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 4610), 20},
+                                       {WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 4610), 20}};
+    EXPECT_EQ(page.defMsgs, expected);
+    EXPECT_EQ(LOBYTE(page.defMsgs.back().wParam), 4);
+    EXPECT_EQ(HIWORD(page.defMsgs.back().wParam), 4610);
+
+    // A horizontal one answers with WM_HSCROLL.
+    page.defMsgs.clear();
+    IQMRCtrlBase* picture = page.Make(CTRLTYPE_SLIDER, 1583, 0, 300, 101, 20);
+    Tap(picture, POINT{100, 305}, POINT{100, 305});
+    ASSERT_EQ(page.defMsgs.size(), 2u);
+    EXPECT_EQ(page.defMsgs[0], (Msg{WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 1583), 100}));
+    EXPECT_EQ(page.defMsgs[1].msg, static_cast<UINT>(WM_HSCROLL));
+}
+
+TEST(Touch, a_list_reports_the_touched_row_or_minus_one_and_keeps_it_as_current) {
+    TestPage page;
+    IQMRCtrlBase* list = page.Make(CTRLTYPE_LIST, 6178, 20, 78, 230, 294);
+    list->SendCtrlCmd(LISTCMD_SETITEMHEIGHT, 49, 0);
+    for (int i = 0; i < 3; ++i) {
+        stListItemData row(i, 0, L"country");
+        list->SendCtrlCmd(LISTCMD_INSERTITEM, reinterpret_cast<WPARAM>(&row), 16);
+    }
+    Tap(list, POINT{30, 78 + 49 + 10}, POINT{30, 78 + 49 + 12}); // row 1
+    Tap(list, POINT{30, 78 + 49 * 5}, POINT{30, 78 + 49 * 5});   // below the rows
+    const std::vector<Msg> expected = {{WM_LIST_SELECT, 6178, 1}, {WM_LIST_SELECT, 6178, -1}};
+    EXPECT_EQ(page.defMsgs, expected);
+    int cur = -7;
+    EXPECT_EQ(list->SendCtrlCmd(LISTCMD_GETCURITEM, reinterpret_cast<WPARAM>(&cur), 0), 0);
+    EXPECT_EQ(cur, 1);
+}
+
+TEST(Touch, a_check_box_keeps_the_state_its_page_sets_and_pictures_report_the_point) {
+    TestPage page;
+    IQMRCtrlBase* check = page.Make(CTRLTYPE_CHECKBOX, 5020, 149, 21, 158, 158);
+    page.SetPageCtrlKeyID(5020, 125, true);
+    check->SendCtrlCmd(CTRLCMD_SETCHECK, 3, 0); // a state number the parser reported
+    Tap(check, POINT{150, 22}, POINT{150, 22});
+    EXPECT_EQ(check->GetCtrlState()->checked, 3); // the next report decides, not the touch
+    EXPECT_EQ(page.defMsgs, (std::vector<Msg>{{WM_PAGE_KEY, 5020, 1}, {WM_PAGE_KEY, 5020, 0}}));
+
+    page.defMsgs.clear();
+    IQMRCtrlBase* grid = page.Make(CTRLTYPE_PICTURE, static_cast<UINT>(-1), 493, 124, 284, 284);
+    Tap(grid, POINT{500, 130}, POINT{530, 170});
+    EXPECT_EQ(page.defMsgs, (std::vector<Msg>{{WM_LBUTTONUP, 0, MAKELPARAM(530, 170)}}));
+}
+
+TEST(Touch, the_host_finds_the_topmost_shown_control_under_a_point) {
+    TestCtrlHost host;
+    TestPage page;
+    page.AddInterfacePointer(&host, 0);
+    IQMRCtrlBase* back = page.Make(CTRLTYPE_PICTURE, 1550, 0, 53, 191, 371);
+    IQMRCtrlBase* front = page.Make(CTRLTYPE_BUTTON, 1537, 2, 53, 135, 56);
+    EXPECT_EQ(host.At(POINT{10, 60}), front);
+    front->ShowCtrl(CTRL_HIDE);
+    EXPECT_EQ(host.At(POINT{10, 60}), back);
+    EXPECT_EQ(host.At(POINT{300, 10}), nullptr);
+    page.DeleteAllCtrl();
+}

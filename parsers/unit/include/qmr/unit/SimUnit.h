@@ -1,0 +1,92 @@
+// The simulated unit behind every parser server: state, report delivery, call log, answers and injection.
+#pragma once
+
+#include "UnitTypes.h"
+
+#include <parsers/QMRParserEvent.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qmr::unit {
+
+// One per process. The servers call the operations of the first block for each parser object; tests and
+// the host use the rest. Every operation may be called from a report callback (reports are delivered
+// with no lock held).
+class SimUnit {
+public:
+    static SimUnit& Instance();
+
+    // --- used by the servers -------------------------------------------------------------------------
+    using ObjectId = uint64_t;
+    ObjectId Attach(Server server);
+    // Drops the object's registrations.
+    void Detach(ObjectId object);
+
+    // S_OK when registered; S_FALSE when the pair was registered already (it is still delivered once).
+    HRESULT RegisterCallBack(ObjectId object, PFN_MCU_EVENT_CALLBACK callback, void* context);
+    // S_OK when removed; S_FALSE for a pair that is not registered.
+    HRESULT UnregisterCallBack(ObjectId object, PFN_MCU_EVENT_CALLBACK callback, void* context);
+
+    // The unit's part of each parser operation; a code no table knows writes a debug line and gives
+    // E_INVALIDARG. Answers reach the calling object's callbacks before these return.
+    HRESULT Key(ObjectId object, KeyAction action, UINT key);
+    HRESULT RequestInfo(ObjectId object, UINT code, LPARAM argument);
+    // SendSetting, SendCommand, SetAudioValue (item as kind, value as lParam).
+    HRESULT Send(ObjectId object, const wchar_t* operation, UINT kind, WPARAM wParam, LPARAM lParam);
+    // Writes the record of kind into buffer when it fits in byteCount; FALSE (nothing written) otherwise.
+    BOOL GetSetting(ObjectId object, UINT kind, void* buffer, UINT byteCount);
+    // Logs an operation the unit has no behaviour for and refuses it (E_NOTIMPL).
+    HRESULT Refuse(ObjectId object, const wchar_t* operation);
+
+    // --- tests and the host --------------------------------------------------------------------------
+    std::vector<CallRecord> Calls() const;
+    void ClearCalls();
+
+    // Replaces what RequestInfo(code) on the server answers; an empty list answers nothing.
+    void SetAnswer(Server server, UINT code, std::vector<Report> reports);
+    void ClearAnswers();
+
+    // Delivers a report at once, on the calling thread, to every object of the server. A record shorter
+    // than the message's known record size is refused with a debug line (false).
+    bool Inject(Server server, const Report& report);
+    // Queues a report for the next Pump (reports of the unit's own, such as a call's seconds, go this way).
+    bool Queue(Server server, const Report& report);
+    // Called by the host's message loop on its window thread each turn: adds the unit's own reports that
+    // are due (the running call's seconds) and delivers everything queued.
+    void Pump();
+
+    // Menu keys (common parser KeyUp of a main-menu key code), with the sub-page they open. The handler
+    // runs inside KeyUp; the host switches on its next loop turn. Returns a token for Unsubscribe.
+    using MenuKeyHandler = std::function<void(UINT key, UINT subPage)>;
+    int SubscribeMenuKeys(MenuKeyHandler handler);
+    void UnsubscribeMenuKeys(int token);
+
+    // A bluetooth call: its texts are answered by the bluetooth parser, its seconds reported by Pump.
+    void StartCall(const std::wstring& name, const std::wstring& number);
+    void EndCall();
+
+    // Settings by key ("audio.item5"); setting one writes unit.ini as a page's change would.
+    int64_t IntSetting(const std::string& key);
+    void SetIntSetting(const std::string& key, int64_t value);
+
+    // Milliseconds of the unit's clock (steady clock by default; tests give a virtual one).
+    void SetClock(std::function<uint64_t()> clock);
+
+    // Forgets everything held in memory and reads unit.ini again, as a new process would.
+    void Restart();
+
+    SimUnit(const SimUnit&) = delete;
+    SimUnit& operator=(const SimUnit&) = delete;
+
+private:
+    SimUnit();
+    ~SimUnit();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace qmr::unit

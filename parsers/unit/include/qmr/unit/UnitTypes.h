@@ -1,0 +1,65 @@
+// Values the simulated unit exchanges with its servers, tests and the host: servers, reports, logged calls.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qmr::unit {
+
+// One entry per parser server of the unit.
+enum class Server {
+    Setting,
+    Comm,
+    Audio,
+    Bluetooth,
+    FSetting,
+    Wifi,
+    Dvd,
+    DvdVirt,
+    Radio,
+    SatRadio,
+    Ipod,
+    Cdc,
+    Logo,
+};
+inline constexpr int kServerCount = 13;
+
+// The report message a server's reports carry (0 for the logo loader, which reports nothing).
+UINT ReportMessage(Server server);
+// Short name used in the call log and debug lines ("setting", "comm", "audio"...).
+const wchar_t* ServerName(Server server);
+
+enum class KeyAction { Down, Hold, Up };
+
+// One report: the message, wParam, and lParam as a value, a record or a text that the unit owns.
+struct Report {
+    enum class Kind { Value, Record, Text };
+
+    UINT message = 0;
+    WPARAM wParam = 0;
+    Kind kind = Kind::Value;
+    LPARAM value = 0;
+    std::vector<BYTE> record;
+    std::wstring text;
+
+    static Report Value(UINT message, WPARAM wParam, LPARAM value);
+    static Report Record(UINT message, WPARAM wParam, std::vector<BYTE> bytes);
+    static Report Text(UINT message, WPARAM wParam, std::wstring text);
+    template <class T> static Report RecordOf(UINT message, WPARAM wParam, const T& record) {
+        const BYTE* p = reinterpret_cast<const BYTE*>(&record);
+        return Record(message, wParam, std::vector<BYTE>(p, p + sizeof(T)));
+    }
+};
+
+// One call that a server received, as the page made it.
+struct CallRecord {
+    Server server = Server::Setting;
+    std::wstring operation;    // "KeyDown", "RequestInfo", "SendSetting", "GetSetting"...
+    std::vector<int64_t> args; // scalar arguments in call order (pointers as 0 or 1: present)
+    std::vector<BYTE> bytes;   // the record a pointer argument carried, when the code has one
+};
+
+} // namespace qmr::unit

@@ -1,0 +1,77 @@
+// What the common parser answers: the feature block, status, media source, UUID, volume range; menu keys.
+#include "CodeTable.h"
+
+#include <parsers/QMRCommParser.h>
+#include <parsers/QMRAudioParser.h>
+
+namespace qmr::unit {
+namespace {
+
+void AnswerValue(ServerCodes& codes, UINT code, const char* key) {
+    codes.requests[code] = [key](UnitContext& c, UINT w, LPARAM) {
+        c.Answer(Report::Value(WM_COMM_INFO, w, static_cast<LPARAM>(c.State().Int(key))));
+    };
+}
+
+void AnswerText(ServerCodes& codes, UINT code, const char* key) {
+    codes.requests[code] = [key](UnitContext& c, UINT w, LPARAM) {
+        c.Answer(Report::Text(WM_COMM_INFO, w, c.State().Text(key)));
+    };
+}
+
+// Main-menu key codes and the sub-page each one opens.
+struct MenuKey {
+    UINT key;
+    UINT subPage;
+};
+constexpr MenuKey kMenuKeys[] = {
+    {69, 1},   {66, 15},  {67, 4},  {70, 3},  {73, 6}, {74, 7},  {79, 8},   {76, 9},
+    {110, 18}, {116, 20}, {96, 14}, {77, 10}, {72, 5}, {91, 12}, {172, 17},
+};
+
+} // namespace
+
+void AddCommCodes(ServerCodes& codes) {
+    codes.requests[WPARAM_COMM_FUNCFLAGS] = [](UnitContext& c, UINT, LPARAM) {
+        stMcuFuncFlags flags{};
+        std::vector<BYTE> bits = c.State().Bytes("comm.funcflags", sizeof flags.byFlags);
+        std::copy(bits.begin(), bits.end(), flags.byFlags);
+        flags.byValid = static_cast<BYTE>(c.State().Int("comm.funcflags_valid") != 0);
+        c.Answer(Report::RecordOf(WM_COMM_INFO, WPARAM_COMM_FUNCFLAGS, flags));
+    };
+    codes.requests[WPARAM_COMM_STATUS] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(Report::Record(WM_COMM_INFO, WPARAM_COMM_STATUS, c.State().Bytes("comm.status", 16)));
+    };
+    codes.requests[WPARAM_COMM_VOLUMERANGE] = [](UnitContext& c, UINT, LPARAM) {
+        stCommVolumeRange range{};
+        range.byData[3] = static_cast<BYTE>(c.State().Int("audio.max_volume"));
+        c.Answer(Report::RecordOf(WM_COMM_INFO, WPARAM_COMM_VOLUMERANGE, range));
+    };
+    AnswerValue(codes, WPARAM_COMM_TIPSTART, "comm.tipstart");
+    AnswerValue(codes, WPARAM_COMM_SOURCE, "comm.source");
+    AnswerValue(codes, WPARAM_COMM_SOURCELABEL, "comm.source");
+    AnswerValue(codes, WPARAM_COMM_SKINCOLOR, "comm.skin_color");
+    AnswerText(codes, WPARAM_COMM_KEYBOARDTEXT, "comm.keyboard_text");
+    AnswerText(codes, WPARAM_COMM_UUID, "comm.uuid");
+    AnswerText(codes, WPARAM_COMM_UUIDEX, "comm.uuidex");
+
+    // The UUID tip's buttons: (244, v, v) selects what the unit shows; the UUID is reported again.
+    codes.sends[COMM_CMD_UUID] = {
+        0, [](UnitContext& c, WPARAM w, LPARAM, const std::vector<BYTE>&) {
+            c.State().SetInt("comm.uuid_mode", static_cast<int64_t>(w));
+            c.Broadcast(Report::Text(WM_COMM_INFO, WPARAM_COMM_UUID, c.State().Text("comm.uuid")));
+        }};
+
+    for (const MenuKey& m : kMenuKeys) {
+        UINT subPage = m.subPage;
+        codes.keys[m.key] = [subPage](UnitContext& c, KeyAction action, UINT key) {
+            if (action == KeyAction::Up)
+                c.MenuKey(key, subPage);
+        };
+    }
+    // A touch on a page's own touch area, and the call tip's button: passed to the unit, no answer.
+    codes.keys[KEYID_TOUCH] = [](UnitContext&, KeyAction, UINT) {};
+    codes.keys[160] = [](UnitContext&, KeyAction, UINT) {};
+}
+
+} // namespace qmr::unit

@@ -1,0 +1,121 @@
+// A small INI text kept line by line.
+#include "IniDocument.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace qmr::unit {
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return s.substr(b, e - b);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Section name of a "[name]" line, or nothing.
+std::optional<std::string> SectionOf(const std::string& line) {
+    std::string t = Trim(line);
+    if (t.size() >= 2 && t.front() == '[' && t.back() == ']')
+        return Lower(Trim(t.substr(1, t.size() - 2)));
+    return std::nullopt;
+}
+
+bool IsComment(const std::string& t) {
+    return t.empty() || t[0] == ';' || t[0] == '#';
+}
+
+} // namespace
+
+bool IniDocument::Load(const std::string& hostPath) {
+    m_lines.clear();
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        m_lines.push_back(line);
+    }
+    return true;
+}
+
+bool IniDocument::Save(const std::string& hostPath) const {
+    std::string temp = hostPath + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        for (const std::string& line : m_lines)
+            out << line << '\n';
+        if (!out.flush())
+            return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, hostPath, ec);
+    return !ec;
+}
+
+std::optional<std::string> IniDocument::Get(const std::string& section, const std::string& key) const {
+    std::string want = Lower(section), wantKey = Lower(key), current;
+    for (const std::string& line : m_lines) {
+        if (auto s = SectionOf(line)) {
+            current = *s;
+            continue;
+        }
+        std::string t = Trim(line);
+        if (current != want || IsComment(t))
+            continue;
+        size_t eq = t.find('=');
+        if (eq != std::string::npos && Lower(Trim(t.substr(0, eq))) == wantKey)
+            return Trim(t.substr(eq + 1));
+    }
+    return std::nullopt;
+}
+
+void IniDocument::Set(const std::string& section, const std::string& key, const std::string& value) {
+    std::string want = Lower(section), wantKey = Lower(key), current;
+    size_t sectionEnd = std::string::npos; // index after the last line of the wanted section
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (auto s = SectionOf(m_lines[i])) {
+            current = *s;
+            if (current == want)
+                sectionEnd = i + 1;
+            continue;
+        }
+        if (current != want)
+            continue;
+        std::string t = Trim(m_lines[i]);
+        if (!t.empty())
+            sectionEnd = i + 1;
+        if (IsComment(t))
+            continue;
+        size_t eq = t.find('=');
+        if (eq != std::string::npos && Lower(Trim(t.substr(0, eq))) == wantKey) {
+            m_lines[i] = key + "=" + value;
+            return;
+        }
+    }
+    if (sectionEnd == std::string::npos) {
+        if (!m_lines.empty() && !Trim(m_lines.back()).empty())
+            m_lines.emplace_back();
+        m_lines.push_back("[" + section + "]");
+        m_lines.push_back(key + "=" + value);
+        return;
+    }
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), key + "=" + value);
+}
+
+} // namespace qmr::unit

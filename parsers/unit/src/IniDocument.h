@@ -1,0 +1,25 @@
+// A small INI text kept line by line, so that rewriting one value keeps the comments and order of the rest.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qmr::unit {
+
+class IniDocument {
+public:
+    // A missing or unreadable file gives an empty document (false).
+    bool Load(const std::string& hostPath);
+    // Written to a temporary file beside it and renamed over it, so a crash never leaves half a file.
+    bool Save(const std::string& hostPath) const;
+
+    std::optional<std::string> Get(const std::string& section, const std::string& key) const;
+    void Set(const std::string& section, const std::string& key, const std::string& value);
+    void Clear() { m_lines.clear(); }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+} // namespace qmr::unit

@@ -1,0 +1,461 @@
+// The simulated unit: one state, one call log and one set of report registrations for every parser object.
+#include "qmr/unit/SimUnit.h"
+
+#include "CodeTable.h"
+#include "UnitState.h"
+
+#include "qmr/device.h"
+#include "qmr/text.h"
+
+#include <parsers/QMRBluetoothParser.h>
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+
+namespace qmr::unit {
+namespace {
+
+void Debug(const std::wstring& line) {
+    OutputDebugStringW(line.c_str());
+}
+
+const wchar_t* KeyOperation(KeyAction action) {
+    switch (action) {
+    case KeyAction::Down:
+        return L"KeyDown";
+    case KeyAction::Hold:
+        return L"KeyHold";
+    case KeyAction::Up:
+        return L"KeyUp";
+    }
+    return L"Key";
+}
+
+uint64_t SteadyMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+LPARAM ParamOf(const Report& r) {
+    switch (r.kind) {
+    case Report::Kind::Record:
+        return reinterpret_cast<LPARAM>(r.record.data());
+    case Report::Kind::Text:
+        return reinterpret_cast<LPARAM>(r.text.c_str());
+    case Report::Kind::Value:
+        break;
+    }
+    return r.value;
+}
+
+// A record shorter than its message's record would make the page read past its end.
+bool RecordFits(const Report& r) {
+    if (r.kind != Report::Kind::Record)
+        return true;
+    size_t need = KnownRecordSize(r.message, r.wParam);
+    if (r.record.size() >= need && !r.record.empty())
+        return true;
+    Debug(L"[unit] report 0x" + std::to_wstring(r.message) + L"/" + std::to_wstring(r.wParam) +
+          L" refused: record of " + std::to_wstring(r.record.size()) + L" bytes, " + std::to_wstring(need) +
+          L" needed\r\n");
+    return false;
+}
+
+} // namespace
+
+struct SimUnit::Impl {
+    struct Registration {
+        uint64_t id;
+        ObjectId object;
+        PFN_MCU_EVENT_CALLBACK callback;
+        void* context;
+    };
+
+    std::recursive_mutex mutex;
+    bool loaded = false;
+    unsigned generation = 0;
+    UnitState state;
+    CallState call;
+    CodeTables codes;
+    std::map<ObjectId, Server> objects;
+    ObjectId nextObject = 1;
+    std::vector<Registration> registrations;
+    uint64_t nextRegistration = 1;
+    std::vector<CallRecord> calls;
+    std::map<std::pair<Server, UINT>, std::vector<Report>> answers;
+    std::deque<std::pair<Server, Report>> queue;
+    std::map<int, MenuKeyHandler> menuHandlers;
+    int nextToken = 1;
+    std::function<uint64_t()> clock = SteadyMs;
+
+    void EnsureLoaded() {
+        if (loaded && generation == qmr::DeviceGeneration())
+            return;
+        generation = qmr::DeviceGeneration();
+        state.Load(qmr::DeviceRoot() + "/unit.ini");
+        call = CallState{};
+        loaded = true;
+    }
+
+    Server ServerOf(ObjectId object) const {
+        auto it = objects.find(object);
+        return it == objects.end() ? Server::Setting : it->second;
+    }
+
+    void Log(ObjectId object, const wchar_t* operation, std::vector<int64_t> args,
+             std::vector<BYTE> bytes = {}) {
+        calls.push_back(CallRecord{ServerOf(object), operation, std::move(args), std::move(bytes)});
+    }
+
+    std::vector<Registration> RegistrationsOfObject(ObjectId object) const {
+        std::vector<Registration> out;
+        for (const Registration& r : registrations)
+            if (r.object == object)
+                out.push_back(r);
+        return out;
+    }
+
+    std::vector<Registration> RegistrationsOfServer(Server server) const {
+        std::vector<Registration> out;
+        for (const Registration& r : registrations) {
+            auto it = objects.find(r.object);
+            if (it != objects.end() && it->second == server)
+                out.push_back(r);
+        }
+        return out;
+    }
+
+    bool StillRegistered(uint64_t id) {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        for (const Registration& r : registrations)
+            if (r.id == id)
+                return true;
+        return false;
+    }
+
+    // Runs with no lock held, so callbacks may call back into the unit.
+    void Deliver(const std::vector<Registration>& targets, const Report& report) {
+        for (const Registration& r : targets) {
+            if (!StillRegistered(r.id)) {
+                Debug(L"[unit] callback unregistered during a report; not called\r\n");
+                continue;
+            }
+            r.callback(report.message, report.wParam, ParamOf(report), r.context);
+        }
+    }
+
+    // What a handler produced, delivered once the lock is released.
+    struct Outcome {
+        std::vector<Registration> caller, server;
+        std::vector<Report> answers, broadcasts;
+        std::vector<std::pair<UINT, UINT>> menuKeys;
+        std::vector<MenuKeyHandler> menuHandlers;
+    };
+
+    Outcome Collect(ObjectId object, UnitContext& c) {
+        Outcome o;
+        o.caller = RegistrationsOfObject(object);
+        o.server = RegistrationsOfServer(ServerOf(object));
+        o.answers = std::move(c.Answers());
+        o.broadcasts = std::move(c.Broadcasts());
+        o.menuKeys = std::move(c.MenuKeys());
+        if (!o.menuKeys.empty())
+            for (auto& [token, handler] : menuHandlers)
+                o.menuHandlers.push_back(handler);
+        return o;
+    }
+
+    void Finish(const Outcome& o) {
+        for (const Report& r : o.answers)
+            Deliver(o.caller, r);
+        for (const Report& r : o.broadcasts)
+            Deliver(o.server, r);
+        for (auto [key, subPage] : o.menuKeys)
+            for (const MenuKeyHandler& h : o.menuHandlers)
+                h(key, subPage);
+    }
+
+    ServerCodes& CodesOf(ObjectId object) { return codes[static_cast<int>(ServerOf(object))]; }
+
+    std::wstring Where(ObjectId object, const wchar_t* operation, UINT code) const {
+        return std::wstring(L"[unit] ") + ServerName(ServerOf(object)) + L" " + operation + L" " +
+               std::to_wstring(code);
+    }
+};
+
+SimUnit& SimUnit::Instance() {
+    static SimUnit* unit = new SimUnit; // never destroyed: servers may be released during exit
+    return *unit;
+}
+
+SimUnit::SimUnit() : m_impl(std::make_unique<Impl>()) {
+    AddSettingCodes(m_impl->codes[static_cast<int>(Server::Setting)]);
+    AddCommCodes(m_impl->codes[static_cast<int>(Server::Comm)]);
+    AddAudioCodes(m_impl->codes[static_cast<int>(Server::Audio)]);
+    AddBluetoothCodes(m_impl->codes[static_cast<int>(Server::Bluetooth)]);
+}
+
+SimUnit::~SimUnit() = default;
+
+SimUnit::ObjectId SimUnit::Attach(Server server) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    ObjectId id = m_impl->nextObject++;
+    m_impl->objects[id] = server;
+    return id;
+}
+
+void SimUnit::Detach(ObjectId object) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    std::erase_if(m_impl->registrations,
+                  [object](const Impl::Registration& r) { return r.object == object; });
+    m_impl->objects.erase(object);
+}
+
+HRESULT SimUnit::RegisterCallBack(ObjectId object, PFN_MCU_EVENT_CALLBACK callback, void* context) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->Log(object, L"RegisterEventCallBack", {callback != nullptr, reinterpret_cast<intptr_t>(context)});
+    if (callback == nullptr)
+        return E_POINTER;
+    for (const Impl::Registration& r : m_impl->registrations)
+        if (r.object == object && r.callback == callback && r.context == context)
+            return S_FALSE;
+    m_impl->registrations.push_back({m_impl->nextRegistration++, object, callback, context});
+    return S_OK;
+}
+
+HRESULT SimUnit::UnregisterCallBack(ObjectId object, PFN_MCU_EVENT_CALLBACK callback, void* context) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->Log(object, L"UnregisterEventCallBack",
+                {callback != nullptr, reinterpret_cast<intptr_t>(context)});
+    auto& regs = m_impl->registrations;
+    for (auto it = regs.begin(); it != regs.end(); ++it) {
+        if (it->object == object && it->callback == callback && it->context == context) {
+            regs.erase(it);
+            return S_OK;
+        }
+    }
+    return S_FALSE;
+}
+
+HRESULT SimUnit::Key(ObjectId object, KeyAction action, UINT key) {
+    Impl::Outcome outcome;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+        m_impl->EnsureLoaded();
+        const wchar_t* op = KeyOperation(action);
+        m_impl->Log(object, op, {key});
+        auto& keys = m_impl->CodesOf(object).keys;
+        auto it = keys.find(key);
+        if (it == keys.end()) {
+            Debug(m_impl->Where(object, op, key) + L": unknown key code\r\n");
+            return E_INVALIDARG;
+        }
+        UnitContext c(m_impl->state, m_impl->call, m_impl->clock());
+        it->second(c, action, key);
+        outcome = m_impl->Collect(object, c);
+    }
+    m_impl->Finish(outcome);
+    return S_OK;
+}
+
+HRESULT SimUnit::RequestInfo(ObjectId object, UINT code, LPARAM argument) {
+    Impl::Outcome outcome;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+        m_impl->EnsureLoaded();
+        m_impl->Log(object, L"RequestInfo", {code, argument});
+        UnitContext c(m_impl->state, m_impl->call, m_impl->clock());
+        auto answer = m_impl->answers.find({m_impl->ServerOf(object), code});
+        if (answer != m_impl->answers.end()) {
+            for (const Report& r : answer->second)
+                c.Answer(r);
+        } else {
+            auto& requests = m_impl->CodesOf(object).requests;
+            auto it = requests.find(code);
+            if (it == requests.end()) {
+                Debug(m_impl->Where(object, L"RequestInfo", code) + L": unknown code\r\n");
+                return E_INVALIDARG;
+            }
+            it->second(c, code, argument);
+        }
+        outcome = m_impl->Collect(object, c);
+    }
+    m_impl->Finish(outcome);
+    return S_OK;
+}
+
+HRESULT SimUnit::Send(ObjectId object, const wchar_t* operation, UINT kind, WPARAM wParam, LPARAM lParam) {
+    Impl::Outcome outcome;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+        m_impl->EnsureLoaded();
+        auto& sends = m_impl->CodesOf(object).sends;
+        auto it = sends.find(kind);
+        std::vector<BYTE> record;
+        if (it != sends.end() && it->second.recordSize > 0 && lParam != 0) {
+            const BYTE* p = reinterpret_cast<const BYTE*>(lParam);
+            record.assign(p, p + it->second.recordSize);
+        }
+        bool pointer = it != sends.end() && it->second.recordSize > 0;
+        m_impl->Log(object, operation,
+                    {kind, static_cast<int64_t>(wParam), pointer ? int64_t(lParam != 0) : int64_t(lParam)},
+                    record);
+        if (it == sends.end()) {
+            Debug(m_impl->Where(object, operation, kind) + L": unknown kind\r\n");
+            return E_INVALIDARG;
+        }
+        if (pointer && lParam == 0) {
+            Debug(m_impl->Where(object, operation, kind) + L": no record\r\n");
+            return E_POINTER;
+        }
+        UnitContext c(m_impl->state, m_impl->call, m_impl->clock());
+        it->second.fn(c, wParam, lParam, record);
+        outcome = m_impl->Collect(object, c);
+    }
+    m_impl->Finish(outcome);
+    return S_OK;
+}
+
+BOOL SimUnit::GetSetting(ObjectId object, UINT kind, void* buffer, UINT byteCount) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->EnsureLoaded();
+    m_impl->Log(object, L"GetSetting", {kind, buffer != nullptr, byteCount});
+    auto& gets = m_impl->CodesOf(object).gets;
+    auto it = gets.find(kind);
+    if (it == gets.end()) {
+        Debug(m_impl->Where(object, L"GetSetting", kind) + L": unknown kind\r\n");
+        return FALSE;
+    }
+    UnitContext c(m_impl->state, m_impl->call, m_impl->clock());
+    std::vector<BYTE> bytes = it->second(c);
+    if (buffer == nullptr || byteCount < bytes.size()) {
+        Debug(m_impl->Where(object, L"GetSetting", kind) + L": buffer of " + std::to_wstring(byteCount) +
+              L" bytes, record needs " + std::to_wstring(bytes.size()) + L"\r\n");
+        return FALSE;
+    }
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return TRUE;
+}
+
+HRESULT SimUnit::Refuse(ObjectId object, const wchar_t* operation) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->Log(object, operation, {});
+    Debug(std::wstring(L"[unit] ") + ServerName(m_impl->ServerOf(object)) + L" " + operation +
+          L": operation not supported\r\n");
+    return E_NOTIMPL;
+}
+
+std::vector<CallRecord> SimUnit::Calls() const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    return m_impl->calls;
+}
+
+void SimUnit::ClearCalls() {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->calls.clear();
+}
+
+void SimUnit::SetAnswer(Server server, UINT code, std::vector<Report> reports) {
+    std::erase_if(reports, [](const Report& r) { return !RecordFits(r); });
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->answers[{server, code}] = std::move(reports);
+}
+
+void SimUnit::ClearAnswers() {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->answers.clear();
+}
+
+bool SimUnit::Inject(Server server, const Report& report) {
+    if (!RecordFits(report))
+        return false;
+    std::vector<Impl::Registration> targets;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+        targets = m_impl->RegistrationsOfServer(server);
+    }
+    m_impl->Deliver(targets, report);
+    return true;
+}
+
+bool SimUnit::Queue(Server server, const Report& report) {
+    if (!RecordFits(report))
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->queue.emplace_back(server, report);
+    return true;
+}
+
+void SimUnit::Pump() {
+    std::deque<std::pair<Server, Report>> due;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+        m_impl->EnsureLoaded();
+        CallState& call = m_impl->call;
+        if (call.active) {
+            int64_t seconds = static_cast<int64_t>((m_impl->clock() - call.startMs) / 1000);
+            if (seconds != call.lastReportedSeconds) {
+                call.lastReportedSeconds = seconds;
+                m_impl->queue.emplace_back(Server::Bluetooth, Report::Value(WM_BT_INFO, WPARAM_BT_CALLTIME,
+                                                                            static_cast<LPARAM>(seconds)));
+            }
+        }
+        due.swap(m_impl->queue);
+    }
+    for (auto& [server, report] : due)
+        Inject(server, report);
+}
+
+int SimUnit::SubscribeMenuKeys(MenuKeyHandler handler) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    int token = m_impl->nextToken++;
+    m_impl->menuHandlers[token] = std::move(handler);
+    return token;
+}
+
+void SimUnit::UnsubscribeMenuKeys(int token) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->menuHandlers.erase(token);
+}
+
+void SimUnit::StartCall(const std::wstring& name, const std::wstring& number) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->EnsureLoaded();
+    m_impl->call = CallState{true, name, number, L"Talking", m_impl->clock(), -1};
+}
+
+void SimUnit::EndCall() {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->call = CallState{};
+}
+
+int64_t SimUnit::IntSetting(const std::string& key) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->EnsureLoaded();
+    return m_impl->state.Int(key);
+}
+
+void SimUnit::SetIntSetting(const std::string& key, int64_t value) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->EnsureLoaded();
+    m_impl->state.SetInt(key, value);
+}
+
+void SimUnit::SetClock(std::function<uint64_t()> clock) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->clock = clock ? std::move(clock) : std::function<uint64_t()>(SteadyMs);
+}
+
+void SimUnit::Restart() {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->loaded = false;
+    m_impl->calls.clear();
+    m_impl->answers.clear();
+    m_impl->queue.clear();
+    m_impl->call = CallState{};
+}
+
+} // namespace qmr::unit

@@ -1,0 +1,59 @@
+// The unit's settings when unit.ini does not give them: every feature on, levels in the middle.
+#include "UnitState.h"
+
+namespace qmr::unit {
+
+const std::map<std::string, std::string>& UnitDefaults() {
+    static const std::map<std::string, std::string> defaults = [] {
+        std::map<std::string, std::string> d = {
+            // Common parser.
+            {"comm.funcflags", "FF FF FF FF FF FF FF FF"}, // feature bits, bytes 0 to 7
+            {"comm.funcflags_valid", "1"},
+            {"comm.status", "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+            {"comm.source", "1"},
+            {"comm.uuid", "QMR-0000-0000-0001"},
+            {"comm.uuidex", ""},
+            {"comm.uuid_mode", "0"},
+            {"comm.skin_color", "0"},
+            {"comm.tipstart", "0"},
+            {"comm.keyboard_text", ""},
+            // Audio parser: capabilities, then one value per item.
+            {"audio.max_level", "14"}, // items 0-2
+            {"audio.max_item3", "14"},
+            {"audio.max_tone", "14"},   // items 6-11
+            {"audio.max_volume", "40"}, // items 14-16
+            {"audio.seat_grid", "4"},
+            {"audio.seat_mode", "0"},
+            {"audio.second_tab", "1"},
+            {"audio.ex_toggle", "1"},
+            {"audio.ex_toggle_on", "0"},
+            // Setting parser: button illumination levels and colour cell.
+            {"light.level1", "50"},
+            {"light.level2", "50"},
+            {"light.level3", "50"},
+            {"light.column", "0"},
+            {"light.row", "0"},
+            // Bluetooth parser.
+            {"bt.version", "BT 2.1"},
+            {"bt.flags", "0"},
+            {"bt.ormatip", "0"},
+            {"bt.siri_state", "0"},
+        };
+        for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 17})
+            d["audio.present" + std::to_string(n)] = "1";
+        for (int n = 0; n < 18; ++n)
+            d["audio.item" + std::to_string(n)] = "7";
+        d["audio.item4"] = "0";
+        d["audio.item5"] = "0";
+        d["audio.item12"] = "0";
+        d["audio.item13"] = "0";
+        d["audio.item14"] = "15";
+        d["audio.item15"] = "10";
+        d["audio.item16"] = "10";
+        d["audio.item17"] = "0";
+        return d;
+    }();
+    return defaults;
+}
+
+} // namespace qmr::unit
