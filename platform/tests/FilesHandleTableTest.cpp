@@ -2,7 +2,10 @@
 #include "../src/HandleTable.h"
 #include "windows.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -63,4 +66,28 @@ TEST(HandleTable, kind_lookups_answer_null_for_another_kind) {
     EXPECT_EQ(qmr::HandleTable::LookupAs<Probe>(h), nullptr);
     EXPECT_NE(qmr::HandleTable::LookupAs<Other>(h), nullptr);
     EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST(HandleTable, threads_may_open_look_up_and_close_handles_at_the_same_time) {
+    std::atomic<int> destroyed{0};
+    struct Counted : qmr::KernelObject {
+        explicit Counted(std::atomic<int>* c) : m_c(c) {}
+        ~Counted() override { ++*m_c; }
+        std::atomic<int>* m_c;
+    };
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i) {
+                HANDLE h = qmr::HandleTable::Insert(std::make_shared<Counted>(&destroyed));
+                if (!qmr::HandleTable::LookupAs<Counted>(h) || !CloseHandle(h) || CloseHandle(h))
+                    ++failures;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(destroyed.load(), 8 * 500);
 }

@@ -141,9 +141,30 @@ bool ChangeNotification::Covers(const std::string& hostPath, DWORD change) const
 
 void ChangeNotification::Report(const std::string& hostPath, DWORD change) {
     std::lock_guard lock(LiveMutex());
-    for (ChangeNotification* n : Live())
-        if (n->Covers(hostPath, change))
+    for (ChangeNotification* n : Live()) {
+        if (n->Covers(hostPath, change)) {
+            n->NoteReported(hostPath);
             n->Signal();
+        }
+    }
+}
+
+namespace {
+constexpr auto kEchoWindow = std::chrono::seconds(2);
+}
+
+void ChangeNotification::NoteReported(const std::string& hostPath) {
+    auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(m_recentMutex);
+    if (m_recent.size() > 256)
+        std::erase_if(m_recent, [&](const auto& e) { return now - e.second > kEchoWindow; });
+    m_recent[hostPath] = now;
+}
+
+bool ChangeNotification::WasJustReported(const std::string& hostPath) {
+    std::lock_guard lock(m_recentMutex);
+    auto it = m_recent.find(hostPath);
+    return it != m_recent.end() && std::chrono::steady_clock::now() - it->second <= kEchoWindow;
 }
 
 void ChangeNotification::StartWatching() {
@@ -211,6 +232,8 @@ void ChangeNotification::WatchLoop() {
                 AddWatches(path);
             // A change to a watched folder itself counts for its parent's listing only when nested.
             if (ev->len == 0 && !nested)
+                continue;
+            if (WasJustReported(path))
                 continue;
             seen |= ChangeOfEvent(ev->mask);
         }

@@ -3,8 +3,10 @@
 
 #include "../HandleTable.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -37,6 +39,8 @@ private:
     ChangeNotification(std::string hostFolder, bool watchSubtree, DWORD filter);
     bool Covers(const std::string& hostPath, DWORD change) const;
     void Signal();
+    void NoteReported(const std::string& hostPath);
+    bool WasJustReported(const std::string& hostPath);
     void StartWatching();
     void AddWatches(const std::string& folder);
     void WatchLoop();
@@ -53,6 +57,9 @@ private:
     int m_stop = -1;
     std::map<int, std::string> m_watches;
     std::thread m_thread;
+    // Paths this process reported lately: their host events are echoes of a change already signalled.
+    std::mutex m_recentMutex;
+    std::map<std::string, std::chrono::steady_clock::time_point> m_recent;
 };
 
 } // namespace qmr

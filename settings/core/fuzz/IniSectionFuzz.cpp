@@ -1,0 +1,179 @@
+// Throws generated UTF-16 files at the INI readers and the writer and checks what must always hold.
+// Usage: ini_section_fuzz [iterations [seed]]; deterministic for a seed. Built with QMR_LIBFUZZER it is a
+// libFuzzer target instead, taking each input as the file's bytes.
+#include "IniSectionFile.h"
+
+#include "qmr/debuglog.h"
+#include "qmr/testing/TempDevice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const WCHAR kPath[] = L"\\QMRFlash\\Fuzz.ini";
+const char kHostPath[] = "QMRFlash/Fuzz.ini";
+const WCHAR kUnset[] = L"\x01unset";
+
+std::string g_case; // the bytes being checked, for the failure report
+
+[[noreturn]] void Fail(const char* what, int line) {
+    std::fprintf(stderr, "ini_section_fuzz: %s (line %d); file bytes:", what, line);
+    for (unsigned char c : g_case)
+        std::fprintf(stderr, " %02X", c);
+    std::fprintf(stderr, "\n");
+    std::exit(1);
+}
+#define CHECK(cond)                                                                                          \
+    do {                                                                                                     \
+        if (!(cond))                                                                                         \
+            Fail(#cond, __LINE__);                                                                           \
+    } while (0)
+
+class Device {
+public:
+    Device() { m_device.makeDir("QMRFlash"); }
+    void write(const std::string& bytes) { m_device.writeFile(kHostPath, bytes); }
+    std::string read() const {
+        std::ifstream in(m_device.fs() / kHostPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    qmr::testing::TempDevice m_device;
+};
+
+std::vector<CString> Keys(int (*reader)(CStringArray&, const CString&, const CString&), const WCHAR* section,
+                          int* result = NULL) {
+    CStringArray keys;
+    const int read = reader(keys, section, kPath);
+    if (result != NULL)
+        *result = read;
+    std::vector<CString> out;
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i)
+        out.push_back(keys.GetAt(i));
+    return out;
+}
+
+bool Plain(const CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const WCHAR c = text.GetAt(i);
+        if (c < 0x20 || c == 0xFFFD)
+            return false;
+    }
+    return true;
+}
+
+// Everything the readers and the writer promise for one file.
+void CheckFile(Device& device, const std::string& bytes, const WCHAR* writeKey, const WCHAR* writeValue) {
+    g_case = bytes;
+    device.write(bytes);
+    const WCHAR* sections[] = {L"S", L"T"};
+
+    for (const WCHAR* section : sections) {
+        int closed = 0;
+        const std::vector<CString> bounded = Keys(ReadIniSectionKeys, section, &closed);
+        const std::vector<CString> open = Keys(GetIniSectionKeys, section);
+        // A closed section reads the same either way; an open one only through GetIniSectionKeys.
+        if (closed)
+            CHECK(open == bounded);
+        else
+            CHECK(bounded.empty());
+        for (const std::vector<CString>* list : {&bounded, &open}) {
+            for (const CString& key : *list) {
+                // Lines end at CRLF; a lone CR or LF is an ordinary character of the line.
+                CHECK(key.Find(L"\r\n") < 0 && key.Find(L'=') < 0);
+                // A key of a closed section has a line end, so its value can be read back.
+                if (list == &bounded && !key.IsEmpty() && Plain(key))
+                    CHECK(ReadIniString(section, key, kUnset, kPath) != kUnset);
+            }
+        }
+        const CString value = ReadIniString(section, L"K", kUnset, kPath);
+        CHECK(value.Find(L"\r\n") < 0);
+    }
+    CHECK(device.read() == bytes); // readers never change the file
+
+    int otherClosed = 0;
+    const std::vector<CString> otherBefore = Keys(ReadIniSectionKeys, L"T", &otherClosed);
+    const CString otherValue = ReadIniString(L"T", L"K", kUnset, kPath);
+    qmr::debuglog::Clear();
+    const int written = WriteIniString(L"S", writeKey, writeValue, kPath);
+    if (written == 1) {
+        CHECK(ReadIniString(L"S", writeKey, kUnset, kPath) == writeValue);
+        if (otherClosed)
+            CHECK(Keys(ReadIniSectionKeys, L"T") == otherBefore);
+        // A value of another section stays; one that had no line end may have gained it.
+        if (otherValue != kUnset)
+            CHECK(ReadIniString(L"T", L"K", kUnset, kPath) == otherValue);
+    } else {
+        CHECK(written == 0);
+        CHECK(device.read() == bytes);
+    }
+}
+
+std::string Bytes(const std::u16string& units, bool oddByte) {
+    std::string bytes;
+    for (char16_t c : units) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    if (oddByte)
+        bytes.push_back('\x5B');
+    return bytes;
+}
+
+std::u16string Generate(std::mt19937& random) {
+    static const char16_t* const kPieces[] = {
+        u"[S]", u"[T]", u"[-S-]", u"[-T-]", u"\r\n",         u"\r\n",   u"\r\n", u"\r",
+        u"\n",  u"=",   u"K",     u"NAME",  u"USERNAME",     u"a",      u" ",    u"\xFEFF",
+        u"[",   u"]",   u"-",     u"v",     u"\xD83D\xDE97", u"\xDC00", u";",
+    };
+    const size_t pieceCount = sizeof kPieces / sizeof kPieces[0];
+    std::u16string text;
+    const int count = std::uniform_int_distribution<int>(0, 40)(random);
+    for (int i = 0; i < count; ++i) {
+        const unsigned pick = std::uniform_int_distribution<unsigned>(0, pieceCount + 1)(random);
+        if (pick < pieceCount)
+            text += kPieces[pick];
+        else if (pick == pieceCount)
+            text += u"[S]\r\nK=1\r\n[-S-]\r\n";
+        else
+            text.push_back(static_cast<char16_t>(std::uniform_int_distribution<unsigned>(0, 0xFFFF)(random)));
+    }
+    return text;
+}
+
+} // namespace
+
+#ifdef QMR_LIBFUZZER
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Device* device = new Device();
+    qmr::debuglog::EchoOff();
+    CheckFile(*device, std::string(reinterpret_cast<const char*>(data), size), L"K", L"v");
+    return 0;
+}
+#else
+int main(int argc, char** argv) {
+    const long iterations = argc > 1 ? std::strtol(argv[1], NULL, 10) : 1500;
+    const unsigned long seed = argc > 2 ? std::strtoul(argv[2], NULL, 10) : 20261227UL;
+    qmr::debuglog::EchoOff();
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+    Device device;
+    const WCHAR* keys[] = {L"K", L"NAME", L"a", L"USERNAME", L"K=1", L""};
+    const WCHAR* values[] = {L"v", L"", L"[S]", L"x\r\ny=1", L"\U0001F697"};
+    for (long i = 0; i < iterations; ++i) {
+        const std::u16string text = Generate(random);
+        const bool oddByte = std::uniform_int_distribution<int>(0, 7)(random) == 0;
+        const WCHAR* key = keys[std::uniform_int_distribution<size_t>(0, 5)(random)];
+        const WCHAR* value = values[std::uniform_int_distribution<size_t>(0, 4)(random)];
+        CheckFile(device, Bytes(text, oddByte), key, value);
+    }
+    std::printf("ini_section_fuzz: %ld files checked (seed %lu)\n", iterations, seed);
+    return 0;
+}
+#endif

@@ -1,0 +1,210 @@
+// The INI-style section files: UTF-16LE text, "[S]" header lines, "K=V" lines and "[-S-]" end lines, CRLF.
+#include "IniSectionFile.h"
+
+#include "IniText.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+// These files hold a few kilobytes; anything far larger is not one of them.
+const ULONGLONG kMaxFileBytes = 1024 * 1024;
+
+CString NewPath(const CString& path) {
+    return path + L".new";
+}
+CString OldPath(const CString& path) {
+    return path + L".old";
+}
+
+bool Exists(const CString& path) {
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A rewrite that stopped after moving the old file away leaves the complete new text beside the path.
+CString PathToRead(const CString& path) {
+    if (!Exists(path) && Exists(NewPath(path)))
+        return NewPath(path);
+    return path;
+}
+
+// Reads the whole of an open file. False for an empty, oversized or short file.
+bool ReadAll(CFile& file, ini::Units& text) {
+    const ULONGLONG length = file.GetLength();
+    if (length == 0 || length > kMaxFileBytes)
+        return false;
+    // Held by a unique_ptr: Read may throw a file error past this frame.
+    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[length]);
+    if (!buffer)
+        return false;
+    if (file.Read(buffer.get(), static_cast<UINT>(length)) != length)
+        return false;
+    text = ini::UnitsFromBytes(buffer.get(), static_cast<size_t>(length));
+    return true;
+}
+
+bool ReadText(const CString& path, ini::Units& text) {
+    if (path.IsEmpty())
+        return false;
+    CFile file;
+    try {
+        if (!file.Open(PathToRead(path), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+            return false;
+        const bool read = ReadAll(file, text);
+        file.Close();
+        return read;
+    } catch (CFileException* e) {
+        e->Delete();
+        file.Abort();
+        return false;
+    }
+}
+
+ini::Units Units(const CString& text) {
+    return ini::UnitsFromWide(text);
+}
+
+CString Text(const ini::Units& units, size_t from, size_t to) {
+    const std::wstring wide = ini::WideFromUnits(units.data() + from, to - from);
+    return CString(wide.c_str());
+}
+
+enum class KeyWalk { ToEndLine, ToSectionEnd };
+
+int ReadKeys(CStringArray& keys, const CString& section, const CString& path, KeyWalk walk) {
+    if (section.IsEmpty() || path.IsEmpty())
+        return FALSE;
+    const ini::Units name = Units(section);
+    if (!ini::IsValidName(name))
+        return FALSE;
+    ini::Units text;
+    if (!ReadText(path, text))
+        return FALSE;
+    ini::Section found;
+    if (!ini::FindSection(text, name, found))
+        return FALSE;
+    if (walk == KeyWalk::ToEndLine && !found.hasEndLine)
+        return FALSE;
+    for (const ini::Units& key : ini::SectionKeys(text, found))
+        keys.Add(Text(key, 0, key.size()));
+    return TRUE;
+}
+
+// Writes bytes to a new file, flushed, so that it is complete before it replaces anything.
+bool WriteNewFile(const CString& path, const std::string& bytes) {
+    CFile file;
+    try {
+        if (!file.Open(path,
+                       CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary))
+            return false;
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Flush();
+        file.Close();
+        return true;
+    } catch (CFileException* e) {
+        e->Delete();
+        file.Abort();
+        return false;
+    }
+}
+
+// Replaces path by its new file: the old text moves aside first and comes back when the move fails.
+bool ReplaceWithNewFile(const CString& path) {
+    const CString newPath = NewPath(path);
+    const CString oldPath = OldPath(path);
+    DeleteFileW(oldPath);
+    if (Exists(path) && !MoveFileW(path, oldPath))
+        return false;
+    if (!MoveFileW(newPath, path)) {
+        MoveFileW(oldPath, path);
+        return false;
+    }
+    DeleteFileW(oldPath);
+    return true;
+}
+
+// Opens path for reading and writing (created when missing, as the unit's writer does) and reads its text;
+// an empty file gives an empty text.
+bool ReadForRewrite(const CString& path, ini::Units& text) {
+    // Finish a rewrite that was cut short before reading what it left.
+    if (!Exists(path) && Exists(NewPath(path)) && !MoveFileW(NewPath(path), path))
+        return false;
+    CFile file;
+    try {
+        if (!file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
+                                 CFile::shareExclusive | CFile::typeBinary))
+            return false;
+        bool read = true;
+        text.clear();
+        if (file.GetLength() != 0)
+            read = ReadAll(file, text);
+        file.Close();
+        return read;
+    } catch (CFileException* e) {
+        e->Delete();
+        file.Abort();
+        return false;
+    }
+}
+
+} // namespace
+
+int ReadIniSectionKeys(CStringArray& keys, const CString& section, const CString& path) {
+    return ReadKeys(keys, section, path, KeyWalk::ToEndLine);
+}
+
+int GetIniSectionKeys(CStringArray& keys, const CString& section, const CString& path) {
+    return ReadKeys(keys, section, path, KeyWalk::ToSectionEnd);
+}
+
+CString ReadIniString(const CString& section, const CString& key, const CString& defaultValue,
+                      const CString& path) {
+    if (section.IsEmpty() || key.IsEmpty() || path.IsEmpty())
+        return defaultValue;
+    const ini::Units name = Units(section);
+    const ini::Units keyUnits = Units(key);
+    if (!ini::IsValidName(name) || !ini::IsValidKey(keyUnits))
+        return defaultValue;
+    ini::Units text;
+    if (!ReadText(path, text))
+        return defaultValue;
+    ini::Units value;
+    if (!ini::GetValue(text, name, keyUnits, value))
+        return defaultValue;
+    return Text(value, 0, value.size());
+}
+
+int WriteIniString(const CString& section, const CString& key, const CString& value, const CString& path) {
+    const ini::Units name = Units(section);
+    const ini::Units keyUnits = Units(key);
+    const ini::Units valueUnits = Units(value);
+    // A line break or "=" in these would add lines or keys of its own to the file.
+    if (!ini::IsValidKey(keyUnits) || !ini::IsValidName(name) || !ini::IsValidValue(valueUnits))
+        return 0;
+    if (path.IsEmpty())
+        return 0;
+
+    ini::Units text;
+    if (!ReadForRewrite(path, text))
+        return 0;
+
+    ini::KeySearchReport report;
+    const bool edited = ini::SetValue(text, name, keyUnits, valueUnits, report);
+    if (report.searched)
+        NKDbgPrintfW(L"[tavo]-----iIndex2 = %d,,,,iIndexT = %d\n", report.found, report.searchStart);
+    if (!edited)
+        return 0;
+
+    if (!WriteNewFile(NewPath(path), ini::BytesFromUnits(text))) {
+        DeleteFileW(NewPath(path));
+        return 0;
+    }
+    if (!ReplaceWithNewFile(path)) {
+        // Kept when the old file could not be put back: then it is the text the readers find.
+        if (Exists(path))
+            DeleteFileW(NewPath(path));
+        return 0;
+    }
+    return 1;
+}

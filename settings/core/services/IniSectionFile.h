@@ -1,0 +1,21 @@
+// The INI-style section files: UTF-16LE text, "[S]" header lines, "K=V" lines and "[-S-]" end lines, CRLF.
+#pragma once
+
+#include <afx.h>
+
+// Appends the keys of section's lines, in file order, up to its end line (none without one). A line
+// without "=" gives no key. TRUE when the section was found with its end line; FALSE otherwise.
+int ReadIniSectionKeys(CStringArray& keys, const CString& section, const CString& path);
+
+// As ReadIniSectionKeys, but a section without its end line reaches to the next section's line or the end
+// of the file. TRUE when the section was found.
+int GetIniSectionKeys(CStringArray& keys, const CString& section, const CString& path);
+
+// The value of key in section (the line of that section that starts with key + "="), or defaultValue.
+CString ReadIniString(const CString& section, const CString& key, const CString& defaultValue,
+                      const CString& path);
+
+// Sets key in section to value, creating the file, the section (appended at the end) or the key (as the
+// section's first line) as needed. The new text goes to a file beside path that then replaces it, so an
+// interruption leaves the old or the new text. 1 when written; 0 otherwise, with the file unchanged.
+int WriteIniString(const CString& section, const CString& key, const CString& value, const CString& path);
