@@ -162,15 +162,17 @@ protected:
     void SetUp() override { RefreshWindow::Reset(); }
     void TearDown() override { page.reset(); }
 
-    void MakePage(bool withServers = true, bool withHost = true) {
+    void MakePage(bool withServers = true, bool withHost = true, bool fixtureTexts = true) {
         device.makeDir("Windows");
         if (withServers)
             for (const std::string& f : PageServers())
                 InstallFile(device, std::string(QMR_PARSER_SERVER_DIR) + "/" + f, f);
-        device.writeFile("Windows/Audio.lng",
-                         Utf16File(L"[English]\r\n1=Bass\r\n2=Middle\r\n3=Treble\r\n4=Loudness\r\n13=Row\r\n"
-                                   L"14=Column\r\n23=Flat\r\n24=Jazz\r\n25=Pop\r\n26=Rock\r\n27=Classic\r\n"
-                                   L"28=Vocal\r\n"));
+        if (fixtureTexts)
+            device.writeFile(
+                "Windows/Audio.lng",
+                Utf16File(L"[English]\r\n1=Bass\r\n2=Middle\r\n3=Treble\r\n4=Loudness\r\n13=Row\r\n"
+                          L"14=Column\r\n23=Flat\r\n24=Jazz\r\n25=Pop\r\n26=Rock\r\n27=Classic\r\n"
+                          L"28=Vocal\r\n"));
         qmr::unit::SimUnit::Instance().Restart();
         page = std::make_unique<TestHintStrip>();
         page->SetCallBackFunAndHWnd(nullptr, nullptr, window.hwnd());
