@@ -1,6 +1,7 @@
 // CFile and CFileException, thrown as MFC throws it: a heap object by pointer, released with Delete().
 #pragma once
 
+#include "afxstr.h"
 #include "windows.h"
 
 // Base of the exceptions the MFC subset throws. Catch by pointer and call Delete() when done.
@@ -45,8 +46,6 @@ public:
     ~CFileException() override;
 
     BOOL GetErrorMessage(LPTSTR error, UINT maxError, PUINT helpContext = nullptr) const override;
-    // The name of the file the error is about (empty when not known).
-    LPCTSTR GetFileNameText() const { return m_szFileName; }
 
     static int OsErrorToException(LONG osError);
     static int ErrnoToException(int err);
@@ -56,11 +55,7 @@ public:
 
     int m_cause;
     LONG m_lOsError;
-
-private:
-    friend class CFile;
-    void SetFileName(LPCTSTR fileName);
-    WCHAR m_szFileName[MAX_PATH];
+    CString m_strFileName; // the file the error is about; empty when not known
 };
 
 [[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, LPCTSTR fileName = nullptr);
@@ -125,6 +120,12 @@ public:
     // Closes without throwing, whatever the state.
     virtual void Abort();
 
+    // The path the file was opened with, its last part, and that part without its extension.
+    virtual CString GetFilePath() const { return m_strFileName; }
+    virtual CString GetFileName() const;
+    virtual CString GetFileTitle() const;
+    virtual void SetFilePath(LPCTSTR newName) { m_strFileName = newName; }
+
     static void Remove(LPCTSTR fileName);
     static void Rename(LPCTSTR oldName, LPCTSTR newName);
 
@@ -132,10 +133,10 @@ public:
 
 protected:
     BOOL m_bCloseOnDelete;
+    CString m_strFileName;
 
 private:
     [[noreturn]] void ThrowLastError() const;
-    WCHAR m_szFileName[MAX_PATH];
 };
 
 // MFC's exception macros; an exception caught by CATCH is deleted when the handler ends.

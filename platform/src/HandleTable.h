@@ -31,6 +31,8 @@ public:
 
 // Every wait shares one mutex and condition variable: whoever changes what IsSignaled answers does it with
 // the mutex held and then calls NotifyKernelWaiters(); each waiter wakes and checks its own objects again.
+// Never let go of the last reference to an object while holding the mutex: a destructor may stop a helper
+// thread that itself needs the mutex (change notifications do).
 std::mutex& KernelWaitMutex();
 void NotifyKernelWaiters();
 std::condition_variable& KernelWaitCondition();

@@ -91,7 +91,7 @@ TEST(CFile, a_failed_open_fills_the_exception_it_is_given_and_the_constructor_th
         EXPECT_FALSE(f.Open(c.path, c.flags, &e));
         EXPECT_EQ(e.m_cause, c.cause);
         EXPECT_EQ(e.m_lOsError, c.osError);
-        EXPECT_STREQ(e.GetFileNameText(), c.path);
+        EXPECT_STREQ(e.m_strFileName, c.path);
         EXPECT_EQ(f.m_hFile, CFile::hFileNull);
         EXPECT_EQ(CauseOf([&] { CFile thrown(c.path, c.flags); }), c.cause);
     }
@@ -166,4 +166,30 @@ TEST(CFile, the_mfc_catch_macros_hand_over_the_thrown_exception_and_free_it) {
     CFileException e(CFileException::diskFull);
     EXPECT_TRUE(e.GetErrorMessage(text, 16));
     EXPECT_EQ(wcslen(text), 15u); // cut to fit, terminated
+}
+
+TEST(CFile, knows_the_path_it_was_opened_with_and_thrown_errors_name_it) {
+    TempDevice dev;
+    dev.writeFile("QMRFlash/Logo.cfg", "x");
+    CFile f(L"\\QMRFlash\\Logo.cfg", CFile::modeRead);
+    EXPECT_STREQ(f.GetFilePath(), L"\\QMRFlash\\Logo.cfg");
+    EXPECT_STREQ(f.GetFileName(), L"Logo.cfg");
+    EXPECT_STREQ(f.GetFileTitle(), L"Logo");
+    f.Close();
+
+    CString name = L"unset";
+    try {
+        f.Read(nullptr, 1);
+    } catch (CFileException* e) {
+        name = e->m_strFileName;
+        e->Delete();
+    }
+    EXPECT_STREQ(name, L"\\QMRFlash\\Logo.cfg");
+    try {
+        CFile missing(L"\\QMRFlash\\none.cfg", CFile::modeRead);
+    } catch (CFileException* e) {
+        name = e->m_strFileName;
+        e->Delete();
+    }
+    EXPECT_STREQ(name, L"\\QMRFlash\\none.cfg");
 }

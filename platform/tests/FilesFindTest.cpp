@@ -115,3 +115,13 @@ TEST(FilesFind, a_listing_is_taken_when_the_search_starts) {
     EXPECT_FALSE(FindNextFileW(h, &fd));
     FindClose(h);
 }
+
+TEST(FilesFind, names_outside_ascii_are_kept_and_found) {
+    TempDevice dev;
+    HANDLE h = filestest::Open(L"\\Länder-中国.ini", GENERIC_WRITE, 0, CREATE_NEW);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    EXPECT_TRUE(std::filesystem::exists(dev.fs() / "Länder-中国.ini"));
+    EXPECT_EQ(Names(L"\\*.ini"), (Names_t{"Länder-中国.ini"}));
+    EXPECT_EQ(GetFileAttributesW(L"\\länder-中国.INI"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+}

@@ -89,6 +89,8 @@ TEST(FilesFolders, copy_file_overwrites_only_when_allowed_and_keeps_attributes) 
     EXPECT_TRUE(CopyFileW(L"\\Storagecard\\pic.png", L"\\NANDFlash\\Copy.png", TRUE));
     EXPECT_EQ(HostBytes(dev.fs() / "NANDFlash/Copy.png"), "new picture");
     EXPECT_EQ(GetFileAttributesW(L"\\NANDFlash\\Copy.png"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    for (const auto& e : std::filesystem::directory_iterator(dev.root()))
+        EXPECT_NE(e.path().filename().string().rfind(".copy-", 0), 0u) << "left behind: " << e.path();
 }
 
 TEST(FilesFolders, copy_file_refusals_leave_source_and_target_as_they_were) {

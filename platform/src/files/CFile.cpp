@@ -3,24 +3,9 @@
 
 const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
 
-namespace {
+CFile::CFile() : m_hFile(hFileNull), m_bCloseOnDelete(FALSE) {}
 
-void CopyName(WCHAR (&to)[MAX_PATH], LPCTSTR from) {
-    size_t n = 0;
-    for (; from != nullptr && from[n] != L'\0' && n + 1 < MAX_PATH; ++n)
-        to[n] = from[n];
-    to[n] = L'\0';
-}
-
-} // namespace
-
-CFile::CFile() : m_hFile(hFileNull), m_bCloseOnDelete(FALSE) {
-    m_szFileName[0] = L'\0';
-}
-
-CFile::CFile(HANDLE file) : m_hFile(file), m_bCloseOnDelete(TRUE) {
-    m_szFileName[0] = L'\0';
-}
+CFile::CFile(HANDLE file) : m_hFile(file), m_bCloseOnDelete(TRUE) {}
 
 CFile::CFile(LPCTSTR fileName, UINT openFlags) : CFile() {
     CFileException e;
@@ -35,7 +20,7 @@ CFile::~CFile() {
 
 BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
     Abort();
-    CopyName(m_szFileName, fileName);
+    m_strFileName = fileName != nullptr ? fileName : L"";
 
     DWORD access = 0;
     switch (openFlags & 3) {
@@ -52,7 +37,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
         if (error != nullptr) {
             error->m_cause = CFileException::genericException;
             error->m_lOsError = ERROR_INVALID_PARAMETER;
-            error->SetFileName(fileName);
+            error->m_strFileName = fileName != nullptr ? fileName : L"";
         }
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -91,7 +76,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
         if (error != nullptr) {
             error->m_lOsError = static_cast<LONG>(os);
             error->m_cause = CFileException::OsErrorToException(static_cast<LONG>(os));
-            error->SetFileName(fileName);
+            error->m_strFileName = fileName != nullptr ? fileName : L"";
         }
         return FALSE;
     }
@@ -101,7 +86,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
 }
 
 void CFile::ThrowLastError() const {
-    CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), m_szFileName);
+    CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), m_strFileName);
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
@@ -120,7 +105,7 @@ void CFile::Write(const void* buffer, UINT count) {
     if (!WriteFile(m_hFile, buffer, count, &done, nullptr))
         ThrowLastError();
     if (done != count)
-        AfxThrowFileException(CFileException::diskFull, -1, m_szFileName);
+        AfxThrowFileException(CFileException::diskFull, -1, m_strFileName);
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
@@ -189,4 +174,15 @@ void CFile::Remove(LPCTSTR fileName) {
 void CFile::Rename(LPCTSTR oldName, LPCTSTR newName) {
     if (!MoveFileW(oldName, newName))
         CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), oldName);
+}
+
+CString CFile::GetFileName() const {
+    int cut = max(m_strFileName.ReverseFind(L'\\'), m_strFileName.ReverseFind(L'/'));
+    return m_strFileName.Mid(cut + 1);
+}
+
+CString CFile::GetFileTitle() const {
+    CString name = GetFileName();
+    int dot = name.ReverseFind(L'.');
+    return dot < 0 ? name : name.Left(dot);
 }

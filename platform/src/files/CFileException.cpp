@@ -6,16 +6,6 @@
 
 namespace {
 
-void CopyName(WCHAR (&to)[MAX_PATH], LPCTSTR from) {
-    to[0] = L'\0';
-    if (from == nullptr)
-        return;
-    size_t n = 0;
-    for (; from[n] != L'\0' && n + 1 < MAX_PATH; ++n)
-        to[n] = from[n];
-    to[n] = L'\0';
-}
-
 const wchar_t* CauseText(int cause) {
     switch (cause) {
     case CFileException::none:
@@ -54,15 +44,9 @@ const wchar_t* CauseText(int cause) {
 } // namespace
 
 CFileException::CFileException(int cause, LONG osError, LPCTSTR fileName)
-    : m_cause(cause), m_lOsError(osError) {
-    CopyName(m_szFileName, fileName);
-}
+    : m_cause(cause), m_lOsError(osError), m_strFileName(fileName != nullptr ? fileName : L"") {}
 
 CFileException::~CFileException() = default;
-
-void CFileException::SetFileName(LPCTSTR fileName) {
-    CopyName(m_szFileName, fileName);
-}
 
 BOOL CFileException::GetErrorMessage(LPTSTR error, UINT maxError, PUINT helpContext) const {
     if (helpContext != nullptr)

@@ -219,6 +219,10 @@ void ChangeNotification::WatchLoop() {
         for (ssize_t off = 0; off < n;) {
             auto* ev = reinterpret_cast<inotify_event*>(buffer + off);
             off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+            if (ev->mask & IN_Q_OVERFLOW) {
+                seen |= m_filter; // events were lost: something changed
+                continue;
+            }
             if (ev->mask & IN_IGNORED) {
                 m_watches.erase(ev->wd);
                 continue;

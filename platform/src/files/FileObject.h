@@ -20,7 +20,7 @@ public:
                        DWORD flagsAndAttributes);
 
     // Whether another open of the host file (dev, ino) with this access and sharing would collide with one
-    // that is open now. DeleteFileW and MoveFileW ask with access DELETE_ACCESS.
+    // that is open now. DeleteFileW and MoveFileW ask with kDeleteAccess.
     static bool WouldConflict(dev_t dev, ino_t ino, DWORD access, DWORD share);
     static constexpr DWORD kDeleteAccess = 0x00010000u;
 

@@ -10,7 +10,6 @@
 #include "qmr/files.h"
 #include "qmr/text.h"
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -137,7 +136,9 @@ extern "C" BOOL WINAPI CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, 
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (in < 0)
         return Fail(qmr::Win32ErrorFromErrno(errno));
-    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // The copy is made beside fs/ and renamed into place, so a failure leaves the old target whole.
+    std::string temp = qmr::DeviceRoot() + "/.copy-XXXXXX";
+    int out = mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {
         DWORD e = qmr::Win32ErrorFromErrno(errno);
         close(in);
@@ -148,16 +149,23 @@ extern "C" BOOL WINAPI CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, 
     if (ok) {
         const struct timespec times[2] = {sst.st_atim, sst.st_mtim}; // the copy keeps the write time
         futimens(out, times);
+        fchmod(out, sst.st_mode & 0777);
     }
     close(in);
     if (close(out) != 0 && ok) {
         ok = false;
         error = qmr::Win32ErrorFromErrno(errno);
     }
+    if (ok) {
+        int r = failIfExists ? renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE)
+                             : rename(temp.c_str(), to.c_str());
+        if (r != 0) {
+            ok = false;
+            error = errno == EEXIST ? ERROR_FILE_EXISTS : qmr::Win32ErrorFromErrno(errno);
+        }
+    }
     if (!ok) {
-        unlink(to.c_str()); // no half copy under the new name
-        AttributeStore::Forget(to);
-        ChangeNotification::Report(to, FILE_NOTIFY_CHANGE_FILE_NAME);
+        unlink(temp.c_str());
         return Fail(error);
     }
     AttributeStore::Set(to, AttributeStore::Effective(from, sst), false);

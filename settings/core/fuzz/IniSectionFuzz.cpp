@@ -69,6 +69,48 @@ bool Plain(const CString& text) {
     return true;
 }
 
+std::u16string Units(const std::string& bytes) {
+    std::u16string units;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t u = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        if (u == 0)
+            break;
+        units.push_back(u);
+    }
+    return units;
+}
+
+std::u16string Units(const WCHAR* text) {
+    std::u16string units;
+    for (; *text != 0; ++text) {
+        const uint32_t c = static_cast<uint32_t>(*text);
+        if (c >= 0x10000) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return units;
+}
+
+// The older reader: the header and the key are the first matches anywhere, not at line starts.
+bool OlderRead(const std::u16string& text, const std::u16string& section, const std::u16string& key,
+               std::u16string& value) {
+    const size_t h = text.find(u"[" + section + u"]\r\n");
+    if (h == std::u16string::npos)
+        return false;
+    const size_t k = text.find(key + u"=", h + section.size() + 4);
+    if (k == std::u16string::npos)
+        return false;
+    const size_t r = text.find(u"\r\n", k + 1);
+    if (r == std::u16string::npos)
+        return false;
+    value = text.substr(k + key.size() + 1, r - (k + key.size() + 1));
+    return true;
+}
+
 // Everything the readers and the writer promise for one file.
 void CheckFile(Device& device, const std::string& bytes, const WCHAR* writeKey, const WCHAR* writeValue) {
     g_case = bytes;
@@ -105,6 +147,18 @@ void CheckFile(Device& device, const std::string& bytes, const WCHAR* writeKey, 
     const int written = WriteIniString(L"S", writeKey, writeValue, kPath);
     if (written == 1) {
         CHECK(ReadIniString(L"S", writeKey, kUnset, kPath) == writeValue);
+        // What we write reads the same for the older reader, unless the text already held a "[S]" line
+        // end where that reader takes a header, or the key's tail before its own section.
+        const std::u16string after = Units(device.read());
+        std::u16string older;
+        const std::u16string name = u"S", key = Units(writeKey);
+        const size_t firstHeader = after.find(u"[S]\r\n");
+        const bool headerAtLineStart =
+            firstHeader != std::u16string::npos &&
+            (firstHeader == 0 || (firstHeader == 1 && after[0] == 0xFEFF) ||
+             (firstHeader >= 2 && after.compare(firstHeader - 2, 2, u"\r\n") == 0));
+        if (headerAtLineStart)
+            CHECK(OlderRead(after, name, key, older) && older == Units(writeValue));
         if (otherClosed)
             CHECK(Keys(ReadIniSectionKeys, L"T") == otherBefore);
         // A value of another section stays; one that had no line end may have gained it.
@@ -141,7 +195,9 @@ std::u16string Generate(std::mt19937& random) {
         if (pick < pieceCount)
             text += kPieces[pick];
         else if (pick == pieceCount)
-            text += u"[S]\r\nK=1\r\n[-S-]\r\n";
+            text += std::uniform_int_distribution<int>(0, 1)(random) == 0
+                        ? u"[S]\r\nK=1\r\n[-S-]\r\n"
+                        : u"[S]\r\nUSERNAME=x\r\nNAME=y\r\n";
         else
             text.push_back(static_cast<char16_t>(std::uniform_int_distribution<unsigned>(0, 0xFFFF)(random)));
     }

@@ -204,10 +204,17 @@ bool SetValue(Units& text, const Units& section, const Units& key, const Units& 
             report.searchStart = static_cast<int>(found.body);
             if (search == KeySearch::NoLineEnd)
                 return false;
-            if (search == KeySearch::NotFound)
-                edited.insert(found.body, key + u"=" + value + kLineEnd);
-            else
+            const Units keyLine = key + u"=" + value + kLineEnd;
+            if (search == KeySearch::NotFound) {
+                edited.insert(found.body, keyLine);
+            } else if (edited.find(key + u"=", found.body) != line.key) {
+                // An earlier line ends in key + "=" (USERNAME= before NAME=): older readers, which take
+                // the first match anywhere, find the key only when its line comes first.
+                edited.erase(line.key, line.lineEnd + kLineEnd.size() - line.key);
+                edited.insert(found.body, keyLine);
+            } else {
                 edited.replace(line.value, line.lineEnd - line.value, value);
+            }
         }
     }
     // Never report a write that a reader would not find.

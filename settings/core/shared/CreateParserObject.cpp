@@ -16,7 +16,8 @@ bool TryCreate(void** out, const WCHAR* progId, const CLSID* clsid, const IID& i
     } else {
         return false;
     }
-    return CoCreateInstance(classId, NULL, CLSCTX_INPROC_SERVER, iid, out) == S_OK;
+    // A server that answers S_OK without an object has made nothing the caller could use.
+    return CoCreateInstance(classId, NULL, CLSCTX_INPROC_SERVER, iid, out) == S_OK && *out != NULL;
 }
 
 } // namespace

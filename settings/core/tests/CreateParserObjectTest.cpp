@@ -119,4 +119,13 @@ TEST_F(CreateParserObjectTest, an_interface_the_object_does_not_offer_fails_afte
     EXPECT_EQ(qmr::debuglog::Count(L"Regedit Dll = QMRTestParse.dll\n"), 2u);
 }
 
+TEST_F(CreateParserObjectTest, a_success_without_an_object_counts_as_a_failed_creation) {
+    void* object = kPrefill;
+    EXPECT_EQ(
+        CreateParserObject(&object, L"QMRTestParse.dll", NULL, &CLSID_QMRTestParseNull, &IID_IQMRTestParse),
+        0);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(qmr::debuglog::Count(L"Regedit Dll = QMRTestParse.dll\n"), 2u);
+}
+
 } // namespace

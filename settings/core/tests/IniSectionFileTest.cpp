@@ -202,6 +202,8 @@ TEST(WriteIniString, sets_one_key_creating_what_is_missing) {
          1, u"[S]\r\nK=V\r\nA=1\r\n[-S-]\r\n[T]\r\nK=2\r\n[-T-]\r\n"},
         {"key as the tail of a longer key", u"[S]\r\nUSERNAME=x\r\n[-S-]\r\n", L"S", L"NAME", L"y", 1,
          u"[S]\r\nNAME=y\r\nUSERNAME=x\r\n[-S-]\r\n"},
+        {"key after a longer key with its tail", u"[S]\r\nUSERNAME=x\r\nNAME=y\r\n[-S-]\r\n", L"S", L"NAME",
+         L"z", 1, u"[S]\r\nNAME=z\r\nUSERNAME=x\r\n[-S-]\r\n"},
         {"key line without line end", u"[S]\r\nK=V", L"S", L"K", L"W", 0, std::nullopt},
         {"text without a final line end", u"[S]\r\nK=V\r\n[-S-]", L"T", L"K", L"V", 1,
          u"[S]\r\nK=V\r\n[-S-]\r\n[T]\r\nK=V\r\n[-T-]\r\n"},

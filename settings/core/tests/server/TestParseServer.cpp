@@ -34,6 +34,8 @@ private:
 
 class TestParseFactory final : public IClassFactory {
 public:
+    explicit TestParseFactory(bool broken) : m_broken(broken) {}
+
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         if (ppv == NULL)
             return E_POINTER;
@@ -53,19 +55,23 @@ public:
         *ppv = NULL;
         if (outer != NULL)
             return CLASS_E_NOAGGREGATION;
+        if (m_broken)
+            return S_OK; // claims success, hands out nothing
         TestParse* object = new TestParse();
         const HRESULT hr = object->QueryInterface(riid, ppv);
         object->Release();
         return hr;
     }
     STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+
+private:
+    const bool m_broken;
 };
 
-TestParseFactory g_factory;
+TestParseFactory g_factory(false);
+TestParseFactory g_brokenFactory(true);
 
 #ifndef QMR_TEST_SERVER_WITHOUT_REGISTRATION
-const WCHAR kClassKey[] = L"CLSID\\{6B1F0C52-3D7E-4A8B-9C21-5E4F7A90B3D1}";
-
 LONG SetDefaultValue(const WCHAR* keyPath, const WCHAR* value) {
     HKEY key = NULL;
     LONG result = RegCreateKeyExW(HKEY_CLASSES_ROOT, keyPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL);
@@ -84,9 +90,11 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
     if (ppv == NULL)
         return E_POINTER;
     *ppv = NULL;
-    if (!IsEqualCLSID(rclsid, CLSID_QMRTestParse))
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return g_factory.QueryInterface(riid, ppv);
+    if (IsEqualCLSID(rclsid, CLSID_QMRTestParse))
+        return g_factory.QueryInterface(riid, ppv);
+    if (IsEqualCLSID(rclsid, CLSID_QMRTestParseNull))
+        return g_brokenFactory.QueryInterface(riid, ppv);
+    return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 STDAPI DllCanUnloadNow() {
@@ -95,15 +103,12 @@ STDAPI DllCanUnloadNow() {
 
 #ifndef QMR_TEST_SERVER_WITHOUT_REGISTRATION
 STDAPI DllRegisterServer() {
-    const WCHAR clsidText[] = L"{6B1F0C52-3D7E-4A8B-9C21-5E4F7A90B3D1}";
-    WCHAR serverKey[128];
-    wcscpy(serverKey, kClassKey);
-    wcscat(serverKey, L"\\InprocServer32");
-    WCHAR progIdKey[64];
-    wcscpy(progIdKey, TEST_PARSE_PROGID);
-    wcscat(progIdKey, L"\\CLSID");
-    if (SetDefaultValue(serverKey, L"QMRTestParse.dll") != ERROR_SUCCESS ||
-        SetDefaultValue(progIdKey, clsidText) != ERROR_SUCCESS)
+    if (SetDefaultValue(L"CLSID\\{6B1F0C52-3D7E-4A8B-9C21-5E4F7A90B3D1}\\InprocServer32",
+                        L"QMRTestParse.dll") != ERROR_SUCCESS ||
+        SetDefaultValue(TEST_PARSE_PROGID L"\\CLSID", L"{6B1F0C52-3D7E-4A8B-9C21-5E4F7A90B3D1}") !=
+            ERROR_SUCCESS ||
+        SetDefaultValue(L"CLSID\\{6B1F0C53-3D7E-4A8B-9C21-5E4F7A90B3D1}\\InprocServer32",
+                        L"QMRTestParse.dll") != ERROR_SUCCESS)
         return SELFREG_E_CLASS;
     return S_OK;
 }
