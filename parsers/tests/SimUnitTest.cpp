@@ -444,5 +444,10 @@ TEST_F(SimUnitTest, the_default_device_unit_ini_names_only_keys_the_unit_knows_w
         EXPECT_EQ(it->second, line.substr(eq + 1)) << key;
         ++keys;
     }
-    EXPECT_EQ(UnitDefaults().size(), keys);
+    // Every default is in the file, except the 32 factory items, which its comment describes.
+    size_t items = 0;
+    for (const auto& [key, value] : UnitDefaults())
+        items += key.rfind("factory.", 0) == 0 && key != "factory.count";
+    EXPECT_EQ(96u, items);
+    EXPECT_EQ(UnitDefaults().size() - items, keys);
 }

@@ -58,6 +58,21 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"media.satradio_band", "0"},
             {"media.satradio_number", "1"},
             {"media.satradio_text", "SAT"},
+            // Wi-Fi parser: the card and up to three networks the unit sees.
+            {"wifi.card", "1"},
+            {"wifi.count", "3"},
+            {"wifi.0.name", "HomeNet"},
+            {"wifi.0.auth", "7"},
+            {"wifi.0.encryption", "6"},
+            {"wifi.0.signal", "-60"},
+            {"wifi.1.name", "CafeFree"},
+            {"wifi.1.auth", "0"},
+            {"wifi.1.encryption", "1"},
+            {"wifi.1.signal", "-75"},
+            {"wifi.2.name", "Office"},
+            {"wifi.2.auth", "4"},
+            {"wifi.2.encryption", "4"},
+            {"wifi.2.signal", "-85"},
             // Start-up logo loader.
             {"logo.internal_count", "8"},
             {"logo.applied_size", "0"},
@@ -67,6 +82,14 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"bt.ormatip", "0"},
             {"bt.siri_state", "0"},
         };
+        // Factory items: "factory.<n>.name", ".colour" (0xRRGGBB) and ".value" for every position.
+        d["factory.count"] = "20";
+        for (int n = 0; n < 32; ++n) {
+            std::string item = "factory." + std::to_string(n) + ".";
+            d[item + "name"] = "Item " + std::to_string(n + 1);
+            d[item + "colour"] = "0xFFFFFF";
+            d[item + "value"] = "0";
+        }
         for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 17})
             d["audio.present" + std::to_string(n)] = "1";
         for (int n = 0; n < 18; ++n)
