@@ -1,0 +1,20 @@
+# Assembles a device folder: the fs/ tree of the sources, registry.reg and unit.ini (kept once there, so the
+# device keeps its state across builds), and the built device libraries in fs/Windows.
+# cmake -DSOURCE=device -DDEST=build/dev/device -DLIBRARIES=a.dll|b.dll -P AssembleDevice.cmake
+file(MAKE_DIRECTORY ${DEST}/fs/Windows)
+file(GLOB_RECURSE fs_files RELATIVE ${SOURCE}/fs ${SOURCE}/fs/*)
+foreach(f ${fs_files})
+  get_filename_component(dir ${DEST}/fs/${f} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${SOURCE}/fs/${f} ${DEST}/fs/${f} ONLY_IF_DIFFERENT)
+endforeach()
+foreach(f registry.reg unit.ini)
+  if(EXISTS ${SOURCE}/${f} AND NOT EXISTS ${DEST}/${f})
+    file(COPY_FILE ${SOURCE}/${f} ${DEST}/${f})
+  endif()
+endforeach()
+string(REPLACE "|" ";" libraries "${LIBRARIES}")
+foreach(lib ${libraries})
+  get_filename_component(name ${lib} NAME)
+  file(COPY_FILE ${lib} ${DEST}/fs/Windows/${name} ONLY_IF_DIFFERENT)
+endforeach()
