@@ -341,6 +341,19 @@ void CQMRHintStrip::OnCommInfo(WPARAM code, LPARAM lParam) {
         Refresh(false);
         break;
     }
+    case WPARAM_COMM_UUID:
+        OutputDebugStringW(L"---HintStrip---WPARAM_COMM_UUID-----\r\n");
+        if (lParam)
+            SetUuidText(5029, 0, reinterpret_cast<const WCHAR*>(lParam));
+        if (AnySlotKind(36) || AnySlotKind(37))
+            Refresh(true);
+        break;
+    case WPARAM_COMM_UUIDEX:
+        if (lParam)
+            SetUuidText(5030, 1, reinterpret_cast<const WCHAR*>(lParam));
+        if (AnySlotKind(36))
+            Refresh(true);
+        break;
     case WPARAM_COMM_SKINCOLOR:
         NKDbgPrintfW(L"--!!!--PQD-hintstrip---WPARAM_COMM_SKINCOLOR --start--%d----\n",
                      static_cast<int>(lParam));
@@ -360,6 +373,15 @@ void CQMRHintStrip::OnCommInfo(WPARAM code, LPARAM lParam) {
     default:
         break;
     }
+}
+
+void CQMRHintStrip::SetUuidText(UINT id, int textNumber, const WCHAR* text) {
+    IQMRCtrlBase* ctrl = GetCtrl(static_cast<int>(id));
+    if (ctrl == nullptr)
+        return;
+    CQMRString line;
+    line.Format(L"%s%s", GetLanguageFileText(L"UUIDInfo.lng", textNumber), text);
+    ctrl->SetText(line.GetBuffer());
 }
 
 LRESULT CQMRHintStrip::DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) {

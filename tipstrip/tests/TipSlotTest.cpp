@@ -187,3 +187,41 @@ TEST_F(TipSlots, the_volume_slider_sends_its_value_and_nothing_without_one) {
     EXPECT_EQ(1, page->DefWindowProcW(WM_HSCROLL, scroll, 7));
     EXPECT_EQ((std::vector<std::string>{"SetAudioValue 14 0 7"}), CallsTo(Server::Audio));
 }
+
+TEST_F(TipSlots, a_command_without_wparam_rebuilds_only_the_slot_of_the_last_command_where_it_was) {
+    MakePage();
+    Command({0, 0, 1}, {0, 0, 1}); // slot 2 built last, at 170, 413
+    ASSERT_EQ(6u, page->SlotCtrls(2).size());
+    Command({1, 1, 1}, {14, 14, 14}, /*wParam=*/0);
+    EXPECT_TRUE(page->SlotCtrls(0).empty());
+    EXPECT_TRUE(page->SlotCtrls(1).empty());
+    EXPECT_EQ(6u, page->SlotCtrls(2).size());
+    EXPECT_EQ(14, page->SlotKind(2));
+    EXPECT_TRUE(tiptest::SameRect(Rect(170, 413, 631, 480), State(4887).rect));
+    EXPECT_FALSE(State(4888).visible); // now the text-line tip
+    // The requested state was not stored: the earlier command still counts as a repeat.
+    Command({0, 0, 1}, {0, 0, 1});
+    EXPECT_EQ(14, page->SlotKind(2));
+}
+
+TEST_F(TipSlots, uuid_texts_post_a_redraw_only_while_a_uuid_tip_is_named_by_a_slot) {
+    MakePage();
+    struct Case {
+        int kind;
+        WPARAM code;
+        int posted;
+    } cases[] = {
+        {1, WPARAM_COMM_UUID, 0},   {36, WPARAM_COMM_UUID, 1},   {37, WPARAM_COMM_UUID, 1},
+        {1, WPARAM_COMM_UUIDEX, 0}, {36, WPARAM_COMM_UUIDEX, 1}, {37, WPARAM_COMM_UUIDEX, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " code " + std::to_string(c.code));
+        Command({1, 0, 0}, {c.kind, 0, 0});
+        window.Pump();
+        tiptest::RefreshWindow::Reset();
+        page->WindowProc(WM_COMM_INFO, c.code, reinterpret_cast<LPARAM>(L"ABC-123"));
+        EXPECT_EQ(0, tiptest::RefreshWindow::Count()); // posted, not sent
+        window.Pump();
+        EXPECT_EQ(c.posted, tiptest::RefreshWindow::Count());
+    }
+}
