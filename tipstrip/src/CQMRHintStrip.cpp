@@ -78,7 +78,14 @@ CQMRHintStrip::~CQMRHintStrip() {
 LRESULT CQMRHintStrip::AddInterfacePointer(void* pInterface, int kind) {
     if (kind == QMR_IFKIND_IMAGELOADER && pInterface != nullptr)
         m_pImageLoader = static_cast<IQMRImageLoader*>(pInterface);
-    return CQMRPage::AddInterfacePointer(pInterface, kind);
+    LRESULT result = CQMRPage::AddInterfacePointer(pInterface, kind);
+    // The framework has withdrawn the controls from a loader that is taken away (ClearInterfacePointer
+    // comes here too); keep no pointer to it.
+    if (kind == QMR_IFKIND_IMAGELOADER && pInterface == nullptr) {
+        m_pImageLoader = nullptr;
+        m_registered.clear();
+    }
+    return result;
 }
 
 void CQMRHintStrip::InitLanguage() {
@@ -101,6 +108,8 @@ int CQMRHintStrip::InitPage() {
     SetHeadPageDisplayMode(7);
     if (CreateXMLCtrls() == 0)
         CreateCtrls();
+    else
+        CollectLayoutIcons();
     InitLanguage();
     SetTipRect();
 

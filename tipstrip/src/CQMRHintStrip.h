@@ -61,6 +61,7 @@ protected:
 
     // Status icon bar.
     void AddIncoCtrls(int unused);
+    void CollectLayoutIcons();
     void OnIconBarSwitch(LPARAM lParam);
     void OnStatusInfo(const BYTE* status);
 

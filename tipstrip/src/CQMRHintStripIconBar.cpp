@@ -49,6 +49,16 @@ void CQMRHintStrip::CreateCtrls() {
     m_ptLeftTop = origin;
 }
 
+void CQMRHintStrip::CollectLayoutIcons() {
+    // Controls from the layout: the bar's ids that it made, so that switching off hides them too.
+    m_vtIconIds.clear();
+    if (GetCtrl(static_cast<int>(kPanelId)))
+        m_vtIconIds.push_back(static_cast<int>(kPanelId));
+    for (const IconDef& icon : kIcons)
+        if (GetCtrl(static_cast<int>(icon.id)))
+            m_vtIconIds.push_back(static_cast<int>(icon.id));
+}
+
 void CQMRHintStrip::AddIncoCtrls(int) {
     if (IQMRCtrlBase* panel = GetCtrl(kPanelId)) {
         panel->MoveCtrlTo(kBarRight - 271, 0, 271, 62);

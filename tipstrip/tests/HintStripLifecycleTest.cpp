@@ -112,3 +112,16 @@ TEST_F(HintStripLifecycle, destruction_unregisters_every_parser_in_creation_orde
                                qmr::unit::Report::RecordOf(WM_COMM_INFO, WPARAM_COMM_STATUS, status));
     EXPECT_EQ(0, tiptest::RefreshWindow::Count());
 }
+
+TEST_F(HintStripLifecycle, a_loader_taken_away_is_not_called_again) {
+    MakePage();
+    Command({1, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(0, page->ClearInterfacePointer(QMR_IFKIND_IMAGELOADER));
+    EXPECT_TRUE(host.ctrls.empty()); // the framework withdrew every control
+    const int adds = host.addCalls, removes = host.removeCalls;
+    Command({0, 1, 0}, {0, 4, 0}); // hides slot 0, builds slot 1
+    page.reset();
+    EXPECT_EQ(adds, host.addCalls);
+    EXPECT_EQ(removes, host.removeCalls);
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front();
+}

@@ -89,3 +89,20 @@ TEST_F(IconBar, a_status_record_while_the_bar_is_off_moves_no_icon_but_sets_the_
     EXPECT_EQ(1, page->WindowProc(WM_COMM_INFO, WPARAM_COMM_STATUS, 0));
     EXPECT_EQ(1, tiptest::RefreshWindow::Count());
 }
+
+TEST_F(IconBar, a_bar_made_from_the_layout_file_is_hidden_by_switching_off_as_well) {
+    device.writeFile("Windows/HintStrip.Xml",
+                     "<Layout>\n"
+                     "  <Ctrl id=\"4900\" type=\"spinlist\" rect=\"0,0,0,0\"/>\n"
+                     "  <Ctrl id=\"4901\" type=\"picture\" images=\"23\" rect=\"0,0,0,0\"/>\n"
+                     "</Layout>\n");
+    MakePage();
+    ASSERT_NE(nullptr, page->GetCtrl(4901));
+    EXPECT_EQ(nullptr, page->GetCtrl(4902)); // the layout replaces the bar made in code
+    SwitchOnWith({1});
+    EXPECT_TRUE(State(4901).visible);
+    EXPECT_TRUE(tiptest::SameRect(Rect(642, -10, 680, 52), State(4901).rect));
+    page->WindowProc(WM_ICONBAR_SWITCH, 0, 1);
+    EXPECT_FALSE(State(4900).visible);
+    EXPECT_FALSE(State(4901).visible);
+}
