@@ -69,7 +69,11 @@ CQMRHintStrip::~CQMRHintStrip() {
     // framework is about to free.
     std::set<IQMRCtrlBase*> registered = m_registered;
     for (IQMRCtrlBase* ctrl : registered)
-        WithdrawCtrl(ctrl);
+        WithdrawCtrl(ctrl, true);
+    // Hidden tips are in no host already; detached, the framework does not withdraw them again.
+    for (IQMRCtrlBase* ctrl : m_withdrawn)
+        ctrl->SendCtrlCmd(CTRLCMD_DETACH, 0, CTRLCMD_DETACH_MAGIC);
+    m_withdrawn.clear();
     for (auto& list : m_vtSlotCtrls)
         list.clear();
     m_vtIconIds.clear();
@@ -79,6 +83,10 @@ LRESULT CQMRHintStrip::AddInterfacePointer(void* pInterface, int kind) {
     if (kind == QMR_IFKIND_IMAGELOADER && pInterface != nullptr)
         m_pImageLoader = static_cast<IQMRImageLoader*>(pInterface);
     LRESULT result = CQMRPage::AddInterfacePointer(pInterface, kind);
+    // The framework hands every attached control to a new loader; hidden tips stay off it.
+    if (kind == QMR_IFKIND_IMAGELOADER && pInterface != nullptr)
+        for (IQMRCtrlBase* ctrl : m_withdrawn)
+            m_pImageLoader->RemoveCtrl(ctrl);
     // The framework has withdrawn the controls from a loader that is taken away (ClearInterfacePointer
     // comes here too); keep no pointer to it.
     if (kind == QMR_IFKIND_IMAGELOADER && pInterface == nullptr) {

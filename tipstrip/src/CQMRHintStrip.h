@@ -55,7 +55,8 @@ protected:
     // Registers the control with the host once and makes slot m_nCurSlot its only owner.
     void RecordCtrl(IQMRCtrlBase* ctrl);
     void RegisterCtrl(IQMRCtrlBase* ctrl);
-    void WithdrawCtrl(IQMRCtrlBase* ctrl);
+    // Takes the control out of the host; detach also ends its reports and touches for good.
+    void WithdrawCtrl(IQMRCtrlBase* ctrl, bool detach);
     void Refresh(bool post);
     static LOGFONTW TipFont(int height, int weight);
 
@@ -115,5 +116,7 @@ private:
     std::map<UINT, int> m_setKind;
     // Controls this page knows to be registered with m_pImageLoader (each exactly once).
     std::set<IQMRCtrlBase*> m_registered;
+    // Controls of hidden tips: kept for reuse, registered with no host.
+    std::set<IQMRCtrlBase*> m_withdrawn;
     bool m_bParsersMade;
 };

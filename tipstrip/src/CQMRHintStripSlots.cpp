@@ -115,10 +115,13 @@ void CQMRHintStrip::HideSlot(int slot, int kind) {
             box->SetText(L"");
     }
     SetRectEmpty(&m_rcSlotRect[slot]);
+    // The controls leave the host but stay attached to the page: a detached control never takes touches
+    // or shows in the host again, and a hidden tip is shown again by moving these same controls.
     for (IQMRCtrlBase* ctrl : m_vtSlotCtrls[slot]) {
         if (ctrl == nullptr)
             continue;
-        WithdrawCtrl(ctrl);
+        WithdrawCtrl(ctrl, false);
+        m_withdrawn.insert(ctrl);
     }
     m_vtSlotCtrls[slot].clear();
 }
@@ -129,7 +132,8 @@ void CQMRHintStrip::DeleteSlotCtrls(int slot) {
     for (IQMRCtrlBase* ctrl : ctrls) {
         if (ctrl == nullptr)
             continue;
-        WithdrawCtrl(ctrl);
+        WithdrawCtrl(ctrl, true);
+        m_withdrawn.erase(ctrl);
         DeleteCtrl(ctrl->GetCtrlID());
     }
 }
@@ -232,17 +236,19 @@ void CQMRHintStrip::RegisterCtrl(IQMRCtrlBase* ctrl) {
         m_registered.insert(ctrl);
 }
 
-void CQMRHintStrip::WithdrawCtrl(IQMRCtrlBase* ctrl) {
+void CQMRHintStrip::WithdrawCtrl(IQMRCtrlBase* ctrl, bool detach) {
     if (m_pImageLoader && m_registered.count(ctrl))
         m_pImageLoader->RemoveCtrl(ctrl);
     m_registered.erase(ctrl);
-    ctrl->SendCtrlCmd(CTRLCMD_DETACH, 0, CTRLCMD_DETACH_MAGIC);
+    if (detach)
+        ctrl->SendCtrlCmd(CTRLCMD_DETACH, 0, CTRLCMD_DETACH_MAGIC);
 }
 
 void CQMRHintStrip::RecordCtrl(IQMRCtrlBase* ctrl) {
     if (ctrl == nullptr)
         return;
     RegisterCtrl(ctrl);
+    m_withdrawn.erase(ctrl);
     // One owner per control: a tip moved here leaves the slot that showed it before.
     for (int s = 0; s < TIP_SLOT_COUNT; ++s) {
         if (s == m_nCurSlot)

@@ -82,4 +82,12 @@ TEST_F(HostTips, commands_through_the_page_window_show_move_and_hide_the_volume_
 
     Command({{1, 0, 0}, {1, 0, 0}}); // slot 1 hidden: the tip leaves the screen
     EXPECT_EQ(nullptr, host.ShownCtrl(4887));
+
+    // Shown again: the same controls come back on screen and take touches.
+    Command({{1, 1, 0}, {1, 14, 0}});
+    EXPECT_EQ(background, host.ShownCtrl(4887));
+    background->GetCtrlRect(&r);
+    EXPECT_TRUE(tiptest::SameRect(tiptest::Rect(170, 340, 631, 407), r));
+    ASSERT_NE(nullptr, host.ShownCtrl(4891));
+    EXPECT_TRUE(host.ShownCtrl(4891)->HitTest(POINT{300, 370}));
 }

@@ -71,8 +71,10 @@ TEST_F(TipSlots, a_tip_moved_to_another_slot_keeps_its_controls_and_has_one_owne
     EXPECT_EQ(before, page->SlotCtrls(1));
     Command({1, 0, 0}, {2, 0, 0});
     EXPECT_TRUE(page->SlotCtrls(1).empty());
-    for (IQMRCtrlBase* c : before) // still alive (asan would stop here otherwise)
-        EXPECT_FALSE(c->GetCtrlState()->attached);
+    for (IQMRCtrlBase* c : before) { // kept for reuse, out of the host (asan stops here on a freed one)
+        EXPECT_EQ(c, page->GetCtrl(static_cast<int>(c->GetCtrlID())));
+        EXPECT_FALSE(host.Holds(c));
+    }
     EXPECT_TRUE(host.faults.empty()) << host.faults.front();
     EXPECT_EQ((std::vector<UINT>{4900, 4902, 4904, 4907, 4905, 4906, 4903, 4901}), host.Ids());
 }
