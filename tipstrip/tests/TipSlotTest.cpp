@@ -188,6 +188,18 @@ TEST_F(TipSlots, the_volume_slider_sends_its_value_and_nothing_without_one) {
     SimUnit::Instance().ClearCalls();
     EXPECT_EQ(1, page->DefWindowProcW(WM_HSCROLL, scroll, 7));
     EXPECT_EQ((std::vector<std::string>{"SetAudioValue 14 0 7"}), CallsTo(Server::Audio));
+
+    // A slider whose range reaches below 0 reads a negative value: not sent.
+    IQMRCtrlBase* slider = page->GetCtrl(4888);
+    slider->SendCtrlCmd(SLIDERCMD_SETRANGE, static_cast<WPARAM>(-10), 40);
+    slider->SendCtrlCmd(SLIDERCMD_SETPOS, static_cast<WPARAM>(-3), 0);
+    ASSERT_EQ(-3, State(4888).sliderValue);
+    SimUnit::Instance().ClearCalls();
+    EXPECT_EQ(1, page->DefWindowProcW(WM_HSCROLL, scroll, 0));
+    EXPECT_TRUE(CallsTo(Server::Audio).empty());
+    // Other scroll sources are not the volume.
+    EXPECT_EQ(1, page->DefWindowProcW(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 4887), 0));
+    EXPECT_TRUE(CallsTo(Server::Audio).empty());
 }
 
 TEST_F(TipSlots, a_command_without_wparam_rebuilds_only_the_slot_of_the_last_command_where_it_was) {
