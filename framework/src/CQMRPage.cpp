@@ -118,6 +118,8 @@ int CQMRPage::ClosePage() {
 
 int CQMRPage::ShowPage(int show) {
     m_pImpl->shown = show != 0;
+    for (CQMRCtrl* c : m_pImpl->ctrls)
+        c->SetPageShown(m_pImpl->shown);
     return 1;
 }
 
@@ -242,6 +244,7 @@ int MakeCtrl(CQMRPage* page, CQMRPageImpl* impl, IQMRImageLoader* host, UINT pag
     }
     ctrl->Bind(page, pageId, subPageId, callback, context);
     ctrl->SetImages(skinPath, images);
+    ctrl->SetPageShown(impl->shown);
     size_t at = position < 0 || static_cast<size_t>(position) > impl->ctrls.size()
                     ? impl->ctrls.size()
                     : static_cast<size_t>(position);
@@ -424,14 +427,18 @@ void CQMRPage::DeleteAllCtrl() {
 }
 
 void CQMRPage::DeleteSubPageCtrls(UINT subPageId) {
-    std::vector<UINT> ids;
+    std::vector<CQMRCtrl*> keep, drop;
     for (CQMRCtrl* c : m_pImpl->ctrls)
-        if (c->GetCtrlState()->subPageId == subPageId)
-            ids.push_back(c->GetCtrlID());
-    for (UINT id : ids)
-        while (DeleteCtrl(id)) // ids of -1 may repeat
-            if (id != kAnonymousId)
-                break;
+        (c->GetCtrlState()->subPageId == subPageId ? drop : keep).push_back(c);
+    m_pImpl->ctrls.swap(keep);
+    for (CQMRCtrl* c : drop) {
+        // A binding of an id -1 control may belong to another control of that id; keep those.
+        if (c->GetCtrlID() != kAnonymousId || !m_pImpl->Find(kAnonymousId)) {
+            m_pImpl->keys.erase(c->GetCtrlID());
+            m_pImpl->texts.erase(c->GetCtrlID());
+        }
+        Drop(c, m_pCtrlHost);
+    }
 }
 
 IQMRCtrlBase* CQMRPage::GetCtrl(int id) {

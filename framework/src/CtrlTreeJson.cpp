@@ -103,6 +103,8 @@ void Ctrl(Json& j, IQMRCtrlBase* ctrl, CQMRPage* page) {
     j.Bool(s.pressed);
     j.Key("attached");
     j.Bool(s.attached);
+    j.Key("pageShown");
+    j.Bool(s.pageShown);
     j.Key("text");
     j.Text(s.text);
     bool viaCommon = false;

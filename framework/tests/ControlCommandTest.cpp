@@ -109,6 +109,8 @@ TEST(ListControl, bad_records_and_sizes_are_refused) {
     EXPECT_EQ(Cmd(list, LISTCMD_INSERTITEM, 0, 16), -1);
     EXPECT_EQ(Cmd(list, LISTCMD_INSERTITEM, Addr(&row), 8), -1);
     EXPECT_EQ(Cmd(list, LISTCMD_INSERTCOLUMN, Addr(&col), 12), -1); // column 5 before 0..4
+    stListItemData far(0, 1 << 30, L"x");                           // a column no list has
+    EXPECT_EQ(Cmd(list, LISTCMD_INSERTITEM, Addr(&far), 16), -1);
     EXPECT_EQ(Cmd(list, LISTCMD_GETCURITEM, 0, 0), -1);
     EXPECT_EQ(Cmd(list, LISTCMD_SELECTITEM, 0, 0), -1); // no rows yet
     EXPECT_EQ(Cmd(list, 0x7777, 0, 0), -1);
@@ -184,6 +186,18 @@ TEST(SpinListControl, entries_step_with_wrap_around_and_the_text_shows_the_curre
     EXPECT_EQ(Cmd(spin, SPINCMD_SETCUR, 2, 0), 0);
     EXPECT_EQ(spin->GetCtrlState()->text, L"AM 2");
     EXPECT_EQ(Cmd(spin, SPINCMD_SETCUR, 3, 0), -1);
+    // Deleting an entry before the current one keeps the same entry current; deleting the last one
+    // that is current moves to the one before.
+    EXPECT_EQ(Cmd(spin, SPINCMD_DELETE, 0, 0), 0);
+    EXPECT_EQ(spin->GetCtrlState()->spinCur, 1);
+    EXPECT_EQ(spin->GetCtrlState()->text, L"AM 2");
+    EXPECT_EQ(Cmd(spin, SPINCMD_DELETE, 1, 0), 0);
+    EXPECT_EQ(spin->GetCtrlState()->text, L"AM 1");
+    EXPECT_EQ(Cmd(spin, SPINCMD_ADDSTRING, Addr(L"AM 0"), 0), 0); // inserted before the current entry
+    EXPECT_EQ(spin->GetCtrlState()->text, L"AM 1");
+    const WCHAR* first = nullptr;
+    EXPECT_EQ(Cmd(spin, SPINCMD_GETTEXT, 0, reinterpret_cast<LPARAM>(&first)), 0);
+    EXPECT_STREQ(first, L"AM 0");
     EXPECT_EQ(Cmd(spin, SPINCMD_DELETE, static_cast<WPARAM>(-1), 0), 0);
     EXPECT_EQ(Get(spin, SPINCMD_GETCOUNT), 0);
     int cur = 5;

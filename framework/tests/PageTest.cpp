@@ -125,16 +125,21 @@ TEST(Page, create_insert_get_and_delete_controls) {
 TEST(Page, sub_page_controls_are_shown_and_deleted_together) {
     TestPage page;
     RECT r = {0, 0, 5, 5};
-    for (UINT id : {1u, 2u, 3u}) {
+    // Controls of id -1 may repeat, in either sub-page.
+    const std::pair<UINT, UINT> made[] = {{1, 4}, {2, 4}, {3, 9}, {UINT(-1), 9}, {UINT(-1), 4}};
+    for (const auto& [id, sub] : made) {
         IQMRCtrlBase* c = nullptr;
-        page.CreateCtrl(42, id == 3 ? 9 : 4, nullptr, nullptr, nullptr, &c, CTRLTYPE_LABEL, id, &r, L"", {});
+        EXPECT_EQ(page.CreateCtrl(42, sub, nullptr, nullptr, nullptr, &c, CTRLTYPE_LABEL, id, &r, L"", {}),
+                  1);
     }
-    EXPECT_EQ(page.ShowPagaIdCtrl(4, 0), 2);
+    EXPECT_EQ(page.ShowPagaIdCtrl(4, 0), 3);
     EXPECT_FALSE(page.GetCtrl(1)->IsCtrlVisible());
     EXPECT_TRUE(page.GetCtrl(3)->IsCtrlVisible());
     page.DeleteSubPageCtrls(4);
-    EXPECT_EQ(page.GetCtrls().size(), 1u);
+    ASSERT_EQ(page.GetCtrls().size(), 2u);
     EXPECT_NE(page.GetCtrl(3), nullptr);
+    ASSERT_NE(page.GetCtrl(-1), nullptr);
+    EXPECT_EQ(page.GetCtrl(-1)->GetCtrlState()->subPageId, 9u); // the other sub-page's id -1 stays
 }
 
 TEST(Page, a_key_bound_through_the_common_parser_goes_out_with_the_call_for_each_action) {
@@ -229,14 +234,27 @@ TEST(Page, layout_records_are_read_by_id_and_through_the_xml_reader) {
     EXPECT_EQ(head, nullptr);
 }
 
-TEST(Page, title_and_shown_state_are_kept) {
+TEST(Page, title_shown_state_and_icons_are_kept) {
     TestPage page;
+    IQMRCtrlBase* icon = page.Make(CTRLTYPE_PICTURE, 9, 0, 0, 5, 5);
+    page.InsertIcon(icon, 0);
+    EXPECT_EQ(icon->AddRef(), 3u); // the page's own and the icon list's
+    icon->Release();
+    page.RemoveIcon(icon);
+    EXPECT_EQ(icon->AddRef(), 2u);
+    icon->Release();
+    page.InsertIcon(nullptr, 0);
     page.SetTitleText(L"Audio", 1);
     EXPECT_STREQ(page.GetTitleText(), L"Audio");
     page.SetTitleText(nullptr);
     EXPECT_STREQ(page.GetTitleText(), L"");
+    IQMRCtrlBase* early = page.Make(CTRLTYPE_LABEL, 1, 0, 0, 5, 5);
+    EXPECT_FALSE(early->GetCtrlState()->pageShown);
     EXPECT_EQ(page.ShowPage(1), 1);
     EXPECT_TRUE(page.IsPageShown());
+    EXPECT_TRUE(early->GetCtrlState()->pageShown);
+    EXPECT_TRUE(page.Make(CTRLTYPE_LABEL, 2, 0, 0, 5, 5)->GetCtrlState()->pageShown);
     EXPECT_EQ(page.ClosePage(), 1);
     EXPECT_FALSE(page.IsPageShown());
+    EXPECT_FALSE(early->GetCtrlState()->pageShown);
 }

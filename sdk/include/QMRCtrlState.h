@@ -27,8 +27,9 @@ struct stCtrlState {
     RECT textRect = {};
     bool visible = true;
     bool enabled = true;
-    bool pressed = false; // shows its pressed look
-    bool attached = true; // false after the detach command: no touches, no host
+    bool pressed = false;   // shows its pressed look
+    bool attached = true;   // false after the detach command: no touches, no host
+    bool pageShown = false; // its page is shown (CQMRPage::ShowPage): draw when this and visible hold
     std::wstring text;
     bool hasFont = false;
     LOGFONTW font = {};

@@ -6,6 +6,7 @@
 #include <cstring>
 
 namespace {
+constexpr size_t kMaxColumns = 64;
 // Pages pass the record size of the unit's 32-bit layout (16) or this build's sizeof.
 bool RowRecordSize(LPARAM size) {
     return size == 16 || size == static_cast<LPARAM>(sizeof(stListItemData));
@@ -92,6 +93,8 @@ LRESULT CQMRList::InsertItem(stListItemData* item) {
     stListRowState state;
     state.cells.assign(std::max<size_t>(1, m_state.listColumns.size()), std::wstring());
     size_t column = item->nSubItem < 0 ? 0 : static_cast<size_t>(item->nSubItem);
+    if (column >= kMaxColumns)
+        return Refuse(LISTCMD_INSERTITEM, L"no such column");
     if (column >= state.cells.size())
         state.cells.resize(column + 1);
     state.cells[column] = item->pszText ? item->pszText : L"";
@@ -109,7 +112,7 @@ LRESULT CQMRList::SetItemText(stListItemData* item) {
     if (!state)
         return Refuse(LISTCMD_SETITEMTEXT, L"no such row");
     size_t column = item->nSubItem < 0 ? 0 : static_cast<size_t>(item->nSubItem);
-    if (column >= 64)
+    if (column >= kMaxColumns)
         return Refuse(LISTCMD_SETITEMTEXT, L"no such column");
     if (column >= state->cells.size())
         state->cells.resize(column + 1);
@@ -156,7 +159,8 @@ LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         auto* column = reinterpret_cast<const stListColumnData*>(wParam);
         if (!column || lParam != static_cast<LPARAM>(sizeof(stListColumnData)))
             return Refuse(command, L"bad column record");
-        if (column->nColumn < 0 || column->nColumn > static_cast<int>(m_state.listColumns.size()))
+        if (column->nColumn < 0 || column->nColumn > static_cast<int>(m_state.listColumns.size()) ||
+            m_state.listColumns.size() >= kMaxColumns)
             return Refuse(command, L"column out of order");
         m_state.listColumns.insert(m_state.listColumns.begin() + column->nColumn,
                                    {column->nWidth, column->nFormat});

@@ -31,7 +31,7 @@ void CQMRSlider::SyncFromList(int top, int maxTop) {
 
 int CQMRSlider::ValueAt(POINT pt) const {
     const RECT& r = m_state.rect;
-    const int span = m_state.sliderMax - m_state.sliderMin;
+    const long long span = static_cast<long long>(m_state.sliderMax) - m_state.sliderMin;
     long long along, length;
     if (m_state.sliderVertical) {
         length = r.bottom - r.top - 1;
@@ -44,7 +44,7 @@ int CQMRSlider::ValueAt(POINT pt) const {
     if (length <= 0 || span <= 0)
         return m_state.sliderMin;
     along = std::max(0LL, std::min(length, along));
-    return m_state.sliderMin + static_cast<int>((along * span + length / 2) / length);
+    return static_cast<int>(m_state.sliderMin + (along * span + length / 2) / length);
 }
 
 void CQMRSlider::MoveTo(POINT pt) {
