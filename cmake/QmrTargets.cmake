@@ -30,9 +30,10 @@ function(qmr_finish_device)
   string(REPLACE ";" "|" files "${files}")
   add_custom_target(qmr_device ALL
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/device -DDEST=${CMAKE_BINARY_DIR}/device
-            "-DLIBRARIES=${files}" -P ${CMAKE_SOURCE_DIR}/host/AssembleDevice.cmake
+            "-DLIBRARIES=${files}" -DDEVTOOL=$<TARGET_FILE:qmrdevtool> -P ${CMAKE_SOURCE_DIR}/host/AssembleDevice.cmake
     COMMENT "Assembling the device image in ${CMAKE_BINARY_DIR}/device"
     VERBATIM)
+  add_dependencies(qmr_device qmrdevtool)
   if(libs)
     add_dependencies(qmr_device ${libs})
   endif()

@@ -1,6 +1,9 @@
 # Assembles a device folder: the fs/ tree of the sources, registry.reg and unit.ini (kept once there, so the
 # device keeps its state across builds), and the built device libraries in fs/Windows.
-# cmake -DSOURCE=device -DDEST=build/dev/device -DLIBRARIES=a.dll|b.dll -P AssembleDevice.cmake
+# cmake -DSOURCE=device -DDEST=build/dev/device -DLIBRARIES=a.dll|b.dll [-DFRESH=1: start empty] -P AssembleDevice.cmake
+if(FRESH)
+  file(REMOVE_RECURSE ${DEST})
+endif()
 file(MAKE_DIRECTORY ${DEST}/fs/Windows)
 file(GLOB_RECURSE fs_files RELATIVE ${SOURCE}/fs ${SOURCE}/fs/*)
 foreach(f ${fs_files})
@@ -18,3 +21,32 @@ foreach(lib ${libraries})
   get_filename_component(name ${lib} NAME)
   file(COPY_FILE ${lib} ${DEST}/fs/Windows/${name} ONLY_IF_DIFFERENT)
 endforeach()
+
+# Generated files: text/<path> becomes the UTF-16LE file fs/<path>; assets.txt lists placeholder skins and
+# pictures ("skin PATH COUNT W H", "bmp PATH W H RRGGBB"), made when missing.
+if(DEVTOOL)
+  file(GLOB_RECURSE text_files RELATIVE ${SOURCE}/text ${SOURCE}/text/*)
+  foreach(f ${text_files})
+    set(out ${DEST}/fs/${f})
+    if(NOT EXISTS ${out} OR ${SOURCE}/text/${f} IS_NEWER_THAN ${out})
+      get_filename_component(dir ${out} DIRECTORY)
+      file(MAKE_DIRECTORY ${dir})
+      execute_process(COMMAND ${DEVTOOL} text ${SOURCE}/text/${f} ${out} COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  endforeach()
+  if(EXISTS ${SOURCE}/assets.txt)
+    file(STRINGS ${SOURCE}/assets.txt assets REGEX "^[a-z]")
+    foreach(line ${assets})
+      separate_arguments(words UNIX_COMMAND "${line}")
+      list(GET words 0 kind)
+      list(GET words 1 path)
+      list(SUBLIST words 2 -1 args)
+      set(out ${DEST}/fs/${path})
+      if(NOT EXISTS ${out})
+        get_filename_component(dir ${out} DIRECTORY)
+        file(MAKE_DIRECTORY ${dir})
+        execute_process(COMMAND ${DEVTOOL} ${kind} ${out} ${args} COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()
+endif()

@@ -210,7 +210,6 @@ bool Host::LoadPage(const std::wstring& file, std::string& error) {
 }
 
 void Host::Stop() {
-    StopHold();
     if (m_touchCtrl != nullptr) {
         m_touchCtrl->Release();
         m_touchCtrl = nullptr;
@@ -307,11 +306,6 @@ LRESULT CALLBACK Host::HostWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
                                      qmr::WideFromUtf8(error) + L"\r\n");
             return 0;
         }
-        if (msg == WM_TIMER && wParam == QMRHOST_HOLD_TIMER) {
-            if (!self->HoldTick())
-                self->StopHold();
-            return 0;
-        }
     }
     return DefWindowProcW(wnd, msg, wParam, lParam);
 }
@@ -347,7 +341,7 @@ void Host::CtrlCallBack(IQMRCtrlBase* ctrl, GUID, UINT event, void* context, UIN
 IQMRCtrlBase* Host::CtrlAt(const HostedPage& page, POINT pt) const {
     const auto& list = page.loader->DisplayList();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if ((*it)->HitTest(pt))
+        if ((*it)->GetCtrlState()->pageShown && (*it)->HitTest(pt))
             return *it;
     return nullptr;
 }
@@ -357,20 +351,11 @@ IQMRCtrlBase* Host::ShownCtrl(UINT id) const {
         const auto& list = p->loader->DisplayList();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             const stCtrlState* s = (*it)->GetCtrlState();
-            if (s->id == id && s->visible && s->attached)
+            if (s->id == id && s->visible && s->attached && s->pageShown)
                 return *it;
         }
     }
     return nullptr;
-}
-
-void Host::StartHold() {
-    SetTimer(m_hostWnd, QMRHOST_HOLD_TIMER, QMRHOST_HOLD_PERIOD_MS, nullptr);
-}
-
-void Host::StopHold() {
-    if (m_hostWnd != nullptr)
-        KillTimer(m_hostWnd, QMRHOST_HOLD_TIMER);
 }
 
 bool Host::HoldTick() {
@@ -398,7 +383,6 @@ void Host::TouchDown(POINT pt) {
             ctrl->AddRef(); // stays valid if its page deletes it while the finger is down
             m_touchCtrl = ctrl;
             ctrl->OnTouchDown(pt);
-            StartHold();
         }
         p->page->OnLButtonDown(0, pt);
         return;
@@ -426,7 +410,6 @@ void Host::TouchUp(POINT pt) {
     m_touch = Touch::None;
     m_touchPage = nullptr;
     m_touchCtrl = nullptr;
-    StopHold();
     if (touch == Touch::Tip) {
         page->page->OnLButtonUp(0, pt);
         return;

@@ -60,7 +60,7 @@ std::string CtrlJson(const stCtrlState& s) {
                       ",\"page\":" + std::to_string(s.pageId) +
                       ",\"subPage\":" + std::to_string(s.subPageId) + ",\"rect\":" + Rect(s.rect) +
                       ",\"visible\":" + Bool(s.visible) + ",\"enabled\":" + Bool(s.enabled) +
-                      ",\"pressed\":" + Bool(s.pressed) + ",\"attached\":" + Bool(s.attached) +
+                      ",\"pressed\":" + Bool(s.pressed) + ",\"attached\":" + Bool(s.attached) + ",\"pageShown\":" + Bool(s.pageShown) +
                       ",\"text\":" + JsonText(s.text);
     if (s.type == CTRLTYPE_CHECKBOX || s.type == CTRLTYPE_MARKBUTTON)
         out += ",\"checked\":" + std::to_string(s.checked) + ",\"marked\":" + std::to_string(s.marked);

@@ -108,21 +108,21 @@ TEST(Host, a_touch_goes_to_the_tip_page_when_it_takes_it_and_to_the_settings_con
     EXPECT_EQ(LineOf(L"command 300"), -1);
 }
 
-TEST(Host, a_held_control_gets_repeat_ticks_only_while_time_passes_under_it) {
+TEST(Host, a_held_bound_control_repeats_its_key_while_time_passes_under_the_finger) {
     HostFixture f;
     ASSERT_TRUE(f.Load()) << f.lastError;
     std::string error;
     ASSERT_TRUE(f.host.Switch(4, error));
     qmr::unit::SimUnit::Instance().ClearCalls();
     f.host.TouchDown(POINT{10, 60});
-    ASSERT_TRUE(f.host.Wait(QMRHOST_HOLD_PERIOD_MS * 2));
+    ASSERT_TRUE(f.host.Wait(900)); // the framework's repeat: 500 ms, then every 200 ms
     f.host.TouchUp(POINT{10, 60});
-    f.host.Wait(QMRHOST_HOLD_PERIOD_MS * 2);
+    f.host.Wait(1000);
     std::vector<std::wstring> ops;
     for (const auto& call : qmr::unit::SimUnit::Instance().Calls())
-        if (call.server == qmr::unit::Server::Comm)
+        if (call.server == qmr::unit::Server::Comm && call.operation.rfind(L"Key", 0) == 0)
             ops.push_back(call.operation);
-    EXPECT_EQ(ops, (std::vector<std::wstring>{L"KeyDown", L"KeyHold", L"KeyHold", L"KeyUp"}));
+    EXPECT_EQ(ops, (std::vector<std::wstring>{L"KeyDown", L"KeyHold", L"KeyHold", L"KeyHold", L"KeyUp"}));
 }
 
 TEST(Host, a_page_timer_fires_when_its_time_has_passed_under_wait) {

@@ -6,6 +6,7 @@
 #include <parsers/QMRMediaParsers.h>
 #include <parsers/QMRSettingParser.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace qmr::unit {
@@ -31,9 +32,72 @@ std::vector<BYTE> LightCell(UnitState& s) {
     return Words({static_cast<int32_t>(s.Int("light.column")), static_cast<int32_t>(s.Int("light.row"))});
 }
 
+// Video picture: three levels 0-100 and the picture mode.
+constexpr UINT kReportVideoLevels = 2, kReportVideoMode = 7;
+
+std::vector<BYTE> VideoLevels(UnitState& s) {
+    return Words({0, static_cast<int32_t>(s.Int("video.level1")), static_cast<int32_t>(s.Int("video.level2")),
+                  static_cast<int32_t>(s.Int("video.level3"))});
+}
+
+// System options: 17 switch-state words (report 1 carries the first ten) and the 17-word item mask.
+constexpr UINT kGetSystemStates = 0, kReportSystemStates = 1, kReportSystemMask = 32;
+
+std::vector<BYTE> SystemWords(UnitState& s, const char* prefix, size_t count) {
+    std::vector<BYTE> bytes(count * sizeof(int32_t));
+    for (size_t n = 0; n < count; ++n) {
+        int32_t w = static_cast<int32_t>(s.Int(std::string(prefix) + std::to_string(n)));
+        std::memcpy(bytes.data() + n * sizeof w, &w, sizeof w);
+    }
+    return bytes;
+}
+
+// Switch key codes and the state word each one flips.
+struct SystemSwitch {
+    UINT key;
+    int word;
+};
+constexpr SystemSwitch kSystemSwitches[] = {{2, 1}, {1, 0}, {5, 3}, {3, 2}, {4, 4}, {49, 9}};
+
 } // namespace
 
 void AddSettingCodes(ServerCodes& codes) {
+    codes.gets[kGetSystemStates] = [](UnitContext& c) { return SystemWords(c.State(), "system.state", 17); };
+    codes.requests[kReportSystemStates] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(
+            Report::Record(WM_SETTING_INFO, kReportSystemStates, SystemWords(c.State(), "system.state", 10)));
+    };
+    codes.requests[kReportSystemMask] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(
+            Report::Record(WM_SETTING_INFO, kReportSystemMask, SystemWords(c.State(), "system.mask", 17)));
+    };
+    for (const SystemSwitch& sw : kSystemSwitches) {
+        int word = sw.word;
+        codes.keys[sw.key] = [word](UnitContext& c, KeyAction action, UINT) {
+            if (action != KeyAction::Up)
+                return;
+            std::string key = "system.state" + std::to_string(word);
+            c.State().SetInt(key, c.State().Int(key) ? 0 : 1);
+            c.Broadcast(Report::Record(WM_SETTING_INFO, kReportSystemStates,
+                                       SystemWords(c.State(), "system.state", 10)));
+        };
+    }
+
+    codes.requests[kReportVideoLevels] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(Report::Record(WM_SETTING_INFO, kReportVideoLevels, VideoLevels(c.State())));
+    };
+    codes.requests[kReportVideoMode] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(Report::Record(WM_SETTING_INFO, kReportVideoMode,
+                                Words({static_cast<int32_t>(c.State().Int("video.mode"))})));
+    };
+    // A slider move (kind 1-3, 0, value 0-100): kept and reported back with all three levels.
+    for (UINT level = 1; level <= 3; ++level)
+        codes.sends[level] = {
+            0, [level](UnitContext& c, WPARAM, LPARAM value, const std::vector<BYTE>&) {
+                c.State().SetInt("video.level" + std::to_string(level), std::clamp<int64_t>(value, 0, 100));
+                c.Broadcast(Report::Record(WM_SETTING_INFO, kReportVideoLevels, VideoLevels(c.State())));
+            }};
+
     codes.gets[kGetLightLevels] = [](UnitContext& c) { return LightLevels(c.State()); };
     codes.gets[kGetLightCell] = [](UnitContext& c) { return LightCell(c.State()); };
     codes.requests[kReportLightLevels] = [](UnitContext& c, UINT, LPARAM) {

@@ -61,7 +61,8 @@ public:
     void TouchDown(POINT pt);
     void TouchMove(POINT pt);
     void TouchUp(POINT pt);
-    // The repeat tick of the control under a held finger; false when no control is held.
+    // One more hold of the control under the finger at once (the framework repeats holds by itself);
+    // false when no control is held.
     bool HoldTick();
     // The shown control with the id, top-most first over every page; null when none is shown.
     IQMRCtrlBase* ShownCtrl(UINT id) const;
@@ -89,8 +90,6 @@ private:
     void OnMenuKey(UINT key, UINT subPage);
     HostedPage* PageOfWindow(HWND wnd);
     IQMRCtrlBase* CtrlAt(const HostedPage& page, POINT pt) const;
-    void StartHold();
-    void StopHold();
 
     bool m_started = false;
     bool m_comInit = false;

@@ -27,6 +27,3 @@ struct stTipCommand {
 
 // Posted to the host window by the menu-key handler: wParam the sub-page to switch to.
 #define WM_QMRHOST_SWITCH (WM_APP + 0x170)
-// The host window's repeat timer while a touch is held on a control.
-#define QMRHOST_HOLD_TIMER 0x4C44
-#define QMRHOST_HOLD_PERIOD_MS 300
