@@ -543,3 +543,76 @@ TEST_F(SimUnitTest,
     ASSERT_EQ(1u, gotTip.entries.size());
     EXPECT_EQ(360, gotTip.entries[0].lParam);
 }
+
+TEST_F(SimUnitTest, date_and_time_option_keys_flip_their_option_for_its_report_and_get_kinds) {
+    auto setting = attach(Server::Setting);
+    Received got;
+    got.records = {{8, 4}, {9, 4}, {11, 4}};
+    unit().RegisterCallBack(setting, &Received::CallBack, &got);
+    struct Case {
+        UINT key;
+        UINT report;
+        UINT get; // 0: none
+        int32_t after;
+    };
+    const Case cases[] = {{15, 11, 9, 0}, {14, 8, 4, 1}, {13, 9, 3, 1}, {74, 15, 0, 1}};
+    for (const Case& c : cases) {
+        got.entries.clear();
+        unit().Key(setting, KeyAction::Up, c.key);
+        ASSERT_EQ(1u, got.entries.size()) << c.key;
+        EXPECT_EQ(c.report, got.entries[0].wParam);
+        int32_t reported = c.report == 15 ? int32_t(got.entries[0].lParam) : -1;
+        if (c.report != 15)
+            std::memcpy(&reported, got.entries[0].record.data(), sizeof reported);
+        EXPECT_EQ(c.after, reported) << c.key;
+        if (c.get) {
+            int32_t value = -1;
+            EXPECT_TRUE(unit().GetSetting(setting, c.get, &value, sizeof value));
+            EXPECT_EQ(c.after, value) << c.key;
+        }
+    }
+    int32_t time[6] = {26, 12, 27, 13, 50, -1};
+    EXPECT_EQ(S_OK, unit().Send(setting, L"SendSetting", 4, 0, reinterpret_cast<LPARAM>(time)));
+    EXPECT_EQ(S_OK, unit().Send(setting, L"SendSetting", 6, 22, 22));
+    unit().Restart();
+    EXPECT_EQ(22, unit().IntSetting("time.zone"));
+    EXPECT_EQ(0, unit().IntSetting("time.hour24"));
+    std::ifstream in(m_device.root() / "unit.ini");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("mcu_time=1A 00 00 00 0C 00 00 00 1B 00 00 00 0D"));
+}
+
+TEST_F(SimUnitTest, fxp_keys_flip_marks_and_step_the_mode_as_their_records_report) {
+    auto setting = attach(Server::Setting);
+    Received got;
+    got.records = {{4, sizeof(stFXPBtnsStatus)}, {5, sizeof(stFXPModeInfo)}, {239, 1}};
+    unit().RegisterCallBack(setting, &Received::CallBack, &got);
+    unit().Key(setting, KeyAction::Up, 27);
+    unit().Key(setting, KeyAction::Up, 45);
+    ASSERT_EQ(2u, got.entries.size());
+    stFXPBtnsStatus marks;
+    std::memcpy(&marks, got.entries[1].record.data(), sizeof marks);
+    EXPECT_EQ(1, marks.nMarks[3]);
+    EXPECT_EQ(0, marks.nMarks[0]);
+    EXPECT_EQ(1, marks.nCheck);
+
+    std::vector<int32_t> modes;
+    for (UINT key : {22u, 23u, 23u}) {
+        got.entries.clear();
+        unit().Key(setting, KeyAction::Up, key);
+        ASSERT_EQ(1u, got.entries.size());
+        stFXPModeInfo mode;
+        std::memcpy(&mode, got.entries[0].record.data(), sizeof mode);
+        modes.push_back(mode.nMode);
+    }
+    EXPECT_EQ(std::vector<int32_t>({1, 2, 0}), modes);
+
+    stFXPModeInfo read;
+    read.nMode = 77;
+    EXPECT_TRUE(unit().GetSetting(setting, 8, &read, sizeof read));
+    EXPECT_EQ(0, read.nMode);
+    got.entries.clear();
+    unit().RequestInfo(setting, 239, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(std::vector<BYTE>({0}), got.entries[0].record);
+}

@@ -59,9 +59,119 @@ struct SystemSwitch {
 };
 constexpr SystemSwitch kSystemSwitches[] = {{2, 1}, {1, 0}, {5, 3}, {3, 2}, {4, 4}, {49, 9}};
 
+// Date and time options: each option key flips its setting, which its report kind carries (by pointer
+// for kinds 8, 9, 11, as the value for 15) and its get kind reads.
+struct TimeOption {
+    UINT key;
+    const char* setting;
+    UINT report;
+    UINT get; // 0: none
+};
+constexpr TimeOption kTimeOptions[] = {
+    {15, "time.hour24", 11, 9},
+    {14, "time.option2", 8, 4},
+    {13, "time.option3", 9, 3},
+    {74, "time.option4", 15, 0},
+};
+constexpr UINT kReportTimeFourOptions = 16, kSendMcuTime = 4, kSendTimeZone = 6;
+
+Report TimeOptionReport(UnitState& s, const TimeOption& o) {
+    int32_t value = static_cast<int32_t>(s.Int(o.setting));
+    if (o.report == 15)
+        return Report::Value(WM_SETTING_INFO, o.report, value);
+    return Report::Record(WM_SETTING_INFO, o.report, Words({value}));
+}
+
+// FXP keys: keys 24-33 flip the marks (word key - 24), 45 the check, 22 and 23 step the mode 0 -> 1 -> 2 ->
+// 0.
+constexpr UINT kGetFxpMarks = 5, kGetFxpMode = 8, kReportFxpMarks = 4, kReportFxpMode = 5,
+               kReportFxpState = 239;
+
+std::vector<BYTE> FxpMarks(UnitState& s) {
+    stFXPBtnsStatus r{};
+    for (int k = 0; k < 10; ++k)
+        r.nMarks[k] = static_cast<int32_t>(s.Int("fxp.mark" + std::to_string(k)));
+    r.nCheck = static_cast<int32_t>(s.Int("fxp.check"));
+    const BYTE* p = reinterpret_cast<const BYTE*>(&r);
+    return std::vector<BYTE>(p, p + sizeof r);
+}
+
+std::vector<BYTE> FxpMode(UnitState& s) {
+    stFXPModeInfo r{};
+    r.nMode = static_cast<int32_t>(s.Int("fxp.mode"));
+    const BYTE* p = reinterpret_cast<const BYTE*>(&r);
+    return std::vector<BYTE>(p, p + sizeof r);
+}
+
+void FlipSetting(UnitState& s, const std::string& key) {
+    s.SetInt(key, s.Int(key) ? 0 : 1);
+}
+
 } // namespace
 
 void AddSettingCodes(ServerCodes& codes) {
+    codes.gets[kGetFxpMarks] = [](UnitContext& c) { return FxpMarks(c.State()); };
+    codes.gets[kGetFxpMode] = [](UnitContext& c) { return FxpMode(c.State()); };
+    codes.requests[kReportFxpMarks] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(Report::Record(WM_SETTING_INFO, kReportFxpMarks, FxpMarks(c.State())));
+    };
+    codes.requests[kReportFxpMode] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(Report::Record(WM_SETTING_INFO, kReportFxpMode, FxpMode(c.State())));
+    };
+    codes.requests[kReportFxpState] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(Report::Record(WM_SETTING_INFO, kReportFxpState,
+                                {static_cast<BYTE>(c.State().Int("fxp.state"))}));
+    };
+    for (UINT key = 24; key <= 33; ++key)
+        codes.keys[key] = [](UnitContext& c, KeyAction action, UINT k) {
+            if (action != KeyAction::Up)
+                return;
+            FlipSetting(c.State(), "fxp.mark" + std::to_string(k - 24));
+            c.Broadcast(Report::Record(WM_SETTING_INFO, kReportFxpMarks, FxpMarks(c.State())));
+        };
+    codes.keys[45] = [](UnitContext& c, KeyAction action, UINT) {
+        if (action != KeyAction::Up)
+            return;
+        FlipSetting(c.State(), "fxp.check");
+        c.Broadcast(Report::Record(WM_SETTING_INFO, kReportFxpMarks, FxpMarks(c.State())));
+    };
+    for (UINT key : {22u, 23u})
+        codes.keys[key] = [](UnitContext& c, KeyAction action, UINT) {
+            if (action != KeyAction::Up)
+                return;
+            int64_t mode = c.State().Int("fxp.mode");
+            c.State().SetInt("fxp.mode", mode <= 0 ? 1 : (mode + 1) % 3);
+            c.Broadcast(Report::Record(WM_SETTING_INFO, kReportFxpMode, FxpMode(c.State())));
+        };
+
+    for (const TimeOption& o : kTimeOptions) {
+        codes.requests[o.report] = [o](UnitContext& c, UINT, LPARAM) {
+            c.Answer(TimeOptionReport(c.State(), o));
+        };
+        if (o.get != 0)
+            codes.gets[o.get] = [o](UnitContext& c) {
+                return Words({static_cast<int32_t>(c.State().Int(o.setting))});
+            };
+        codes.keys[o.key] = [o](UnitContext& c, KeyAction action, UINT) {
+            if (action != KeyAction::Up)
+                return;
+            c.State().SetInt(o.setting, c.State().Int(o.setting) ? 0 : 1);
+            c.Broadcast(TimeOptionReport(c.State(), o));
+        };
+    }
+    codes.requests[kReportTimeFourOptions] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(
+            Report::Value(WM_SETTING_INFO, kReportTimeFourOptions, c.State().Int("time.four_options") != 0));
+    };
+    // The page's date and time (six int32: year - 2000, month, day, hour, minute, -1): the unit's clock.
+    codes.sends[kSendMcuTime] = {24, [](UnitContext& c, WPARAM, LPARAM, const std::vector<BYTE>& record) {
+                                     c.State().SetBytes("time.mcu_time", record);
+                                 }};
+    // The time zone (6, index, index).
+    codes.sends[kSendTimeZone] = {0, [](UnitContext& c, WPARAM index, LPARAM, const std::vector<BYTE>&) {
+                                      c.State().SetInt("time.zone", static_cast<int64_t>(index));
+                                  }};
+
     codes.gets[kGetSystemStates] = [](UnitContext& c) { return SystemWords(c.State(), "system.state", 17); };
     codes.requests[kReportSystemStates] = [](UnitContext& c, UINT, LPARAM) {
         c.Answer(
