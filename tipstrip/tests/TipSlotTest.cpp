@@ -239,3 +239,20 @@ TEST_F(TipSlots, uuid_texts_post_a_redraw_only_while_a_uuid_tip_is_named_by_a_sl
         EXPECT_EQ(c.posted, tiptest::RefreshWindow::Count());
     }
 }
+
+TEST_F(TipSlots, a_keyboard_text_asks_a_redraw_only_while_a_slot_asks_for_the_keyboard) {
+    MakePage();
+    struct Case {
+        std::vector<int> show, kind;
+        int sent;
+    } cases[] = {
+        {{1, 0, 0}, {1, 0, 0}, 0}, {{1, 1, 0}, {1, 12, 0}, 1}, {{1, 0, 0}, {1, 12, 0}, 0}, // hidden again
+    };
+    for (const Case& c : cases) {
+        Command(c.show, c.kind);
+        tiptest::RefreshWindow::Reset();
+        page->WindowProc(WM_COMM_INFO, WPARAM_COMM_KEYBOARDTEXT, reinterpret_cast<LPARAM>(L"abc"));
+        page->WindowProc(WM_COMM_INFO, WPARAM_COMM_KEYBOARDTEXT, 0);
+        EXPECT_EQ(c.sent, tiptest::RefreshWindow::Count()) << c.kind[1];
+    }
+}
