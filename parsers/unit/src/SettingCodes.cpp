@@ -4,6 +4,8 @@
 
 #include <parsers/QMRFSettingParser.h>
 #include <parsers/QMRMediaParsers.h>
+#include <parsers/QMRAudioParser.h>
+#include <parsers/QMRCommParser.h>
 #include <parsers/QMRSettingParser.h>
 
 #include <algorithm>
@@ -107,9 +109,27 @@ void FlipSetting(UnitState& s, const std::string& key) {
     s.SetInt(key, s.Int(key) ? 0 : 1);
 }
 
+// Start-up logos: report 14 is the enable map, 108 int32 (1 when logo id j is offered).
+constexpr UINT kReportLogoEnable = 14;
+constexpr int kLogoIds = 108;
+
+std::vector<BYTE> LogoEnableMap(UnitState& s) {
+    std::vector<int32_t> map(kLogoIds, 1);
+    int64_t count = std::clamp<int64_t>(s.Int("logo.disabled_count"), 0, kLogoIds);
+    if (count > 0)
+        for (BYTE id : s.Bytes("logo.disabled", static_cast<size_t>(count)))
+            if (id < kLogoIds)
+                map[id] = 0;
+    const BYTE* p = reinterpret_cast<const BYTE*>(map.data());
+    return std::vector<BYTE>(p, p + map.size() * sizeof(int32_t));
+}
+
 } // namespace
 
 void AddSettingCodes(ServerCodes& codes) {
+    codes.requests[kReportLogoEnable] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(Report::Record(WM_SETTING_INFO, kReportLogoEnable, LogoEnableMap(c.State())));
+    };
     codes.gets[kGetFxpMarks] = [](UnitContext& c) { return FxpMarks(c.State()); };
     codes.gets[kGetFxpMode] = [](UnitContext& c) { return FxpMode(c.State()); };
     codes.requests[kReportFxpMarks] = [](UnitContext& c, UINT, LPARAM) {
@@ -233,14 +253,43 @@ size_t KnownRecordSize(UINT message, WPARAM wParam) {
         size_t size;
     };
     static const Known known[] = {
-        {0xA717, 160, 9},
-        {0xA717, 249, 31},
-        {0xA717, 4, 16},
-        {0xA717, 255, 4},
-        {0xAAFB, 224, 56},
-        {0xAAFB, 0xE001, 48},
+        // Common parser.
+        {WM_COMM_INFO, WPARAM_COMM_FUNCFLAGS, sizeof(stMcuFuncFlags)},
+        {WM_COMM_INFO, WPARAM_COMM_SHOTCUPKEYS, sizeof(stShotCupKeys)},
+        {WM_COMM_INFO, WPARAM_COMM_STATUS, sizeof(stCommStatus)},
+        {WM_COMM_INFO, WPARAM_COMM_VOLUMERANGE, sizeof(stCommVolumeRange)},
+        // Audio parser.
+        {WM_AUDIO_INFO, WPARAM_AUDIO_ATBU, sizeof(STAUDIOATBU)},
+        {WM_AUDIO_INFO, WPARAM_AUDIO_ATBUEX, sizeof(STAUDIOATBUEX)},
+        // Setting parser, by page.
+        {WM_SETTING_INFO, kReportSystemStates, 40},
+        {WM_SETTING_INFO, kReportSystemMask, 68},
+        {WM_SETTING_INFO, kReportVideoLevels, 16},
+        {WM_SETTING_INFO, kReportVideoMode, 4},
         {WM_SETTING_INFO, kReportLightLevels, 12},
         {WM_SETTING_INFO, kReportLightCell, 8},
+        {WM_SETTING_INFO, 8, 4}, // date and time options
+        {WM_SETTING_INFO, 9, 4},
+        {WM_SETTING_INFO, 11, 4},
+        {WM_SETTING_INFO, kReportFxpMarks, sizeof(stFXPBtnsStatus)},
+        {WM_SETTING_INFO, kReportFxpMode, sizeof(stFXPModeInfo)},
+        {WM_SETTING_INFO, kReportFxpState, 1},
+        {WM_SETTING_INFO, kReportLogoEnable, kLogoIds * sizeof(int32_t)},
+        // Factory parser.
+        {WM_FSETTING_INFO, WPARAM_FSET_VALUES, FSET_MAX_ITEMS * sizeof(int32_t)},
+        // Media parsers.
+        {WM_RADIO_INFO, WPARAM_RADIO_STATION, sizeof(stRadioStation)},
+        {WM_DVD_INFO, WPARAM_DVD_PLAYSTATE, sizeof(stMediaPlayState)},
+        {WM_DVD_INFO, WPARAM_DVD_NUMBER, sizeof(stMediaNumber)},
+        {WM_CDC_INFO, WPARAM_CDC_PLAYSTATE, sizeof(stMediaPlayState)},
+        {WM_CDC_INFO, WPARAM_CDC_TRACK, sizeof(stCdcTrack)},
+        {WM_CDC_INFO, WPARAM_CDC_TRACK2, sizeof(stCdcTrack)},
+        {WM_DVDVIRT_INFO, WPARAM_DVDVIRT_PLAYSTATE, sizeof(stMediaPlayState)},
+        {WM_DVDVIRT_INFO, WPARAM_DVDVIRT_NUMBER, sizeof(stMediaNumber)},
+        {WM_DVDVIRT_INFO, WPARAM_DVDVIRT_NUMBER2, sizeof(stMediaNumber)},
+        {WM_IPOD_INFO, WPARAM_IPOD_PLAYSTATE, sizeof(stIpodPlayState)},
+        {WM_IPOD_INFO, WPARAM_IPOD_NUMBER, sizeof(stMediaNumber)},
+        {WM_SATRADIO_INFO, WPARAM_SATRADIO_STATION, sizeof(stSatRadioStation)},
     };
     for (const Known& k : known)
         if (k.message == message && k.wParam == wParam)

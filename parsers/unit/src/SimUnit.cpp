@@ -10,6 +10,7 @@
 #include <parsers/QMRBluetoothParser.h>
 
 #include "qmr/clock.h"
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -65,7 +66,9 @@ bool RecordFits(const Report& r) {
     size_t need = KnownRecordSize(r.message, r.wParam);
     if (r.record.size() >= need && !r.record.empty())
         return true;
-    Debug(L"[unit] report 0x" + std::to_wstring(r.message) + L"/" + std::to_wstring(r.wParam) +
+    char message[16];
+    std::snprintf(message, sizeof message, "0x%X", r.message);
+    Debug(L"[unit] report " + qmr::WideFromUtf8(message) + L"/" + std::to_wstring(r.wParam) +
           L" refused: record of " + std::to_wstring(r.record.size()) + L" bytes, " + std::to_wstring(need) +
           L" needed\r\n");
     return false;
