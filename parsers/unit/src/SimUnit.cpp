@@ -530,6 +530,8 @@ void SimUnit::Pump() {
     }
     for (const auto& [targets, report] : due)
         m_impl->Deliver(targets, report);
+    // A thread whose last registration was withdrawn from another thread stops pumping here.
+    UpdatePumpTimer();
 }
 
 int SimUnit::SubscribeMenuKeys(MenuKeyHandler handler) {
