@@ -42,6 +42,8 @@ uint64_t PlatformMs() {
 
 // How often a registering thread's message loop runs the unit's pump.
 constexpr UINT kPumpMs = 100;
+// The call log keeps at most this many calls.
+constexpr size_t kMaxCalls = 20000;
 
 void CALLBACK PumpTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     SimUnit::Instance().Pump();
@@ -135,6 +137,9 @@ struct SimUnit::Impl {
 
     void Log(ObjectId object, const wchar_t* operation, std::vector<int64_t> args,
              std::vector<BYTE> bytes = {}) {
+        // A long run of the host keeps the latest calls only.
+        if (calls.size() >= kMaxCalls)
+            calls.erase(calls.begin(), calls.begin() + kMaxCalls / 2);
         calls.push_back(CallRecord{ServerOf(object), operation, std::move(args), std::move(bytes)});
     }
 
