@@ -733,3 +733,14 @@ TEST_F(SimUnitTest, the_logo_enable_map_leaves_out_the_ids_unit_ini_disables) {
     unit().Restart();
     EXPECT_EQ(7, unit().IntSetting("logo.chosen"));
 }
+
+TEST_F(SimUnitTest, the_call_log_keeps_the_latest_calls_of_a_long_run) {
+    auto comm = attach(Server::Comm);
+    for (int i = 0; i < 20001; ++i)
+        unit().Key(comm, KeyAction::Down, KEYID_TOUCH);
+    unit().RequestInfo(comm, WPARAM_COMM_SOURCE, 0);
+    auto calls = unit().Calls();
+    EXPECT_LE(calls.size(), 20000u);
+    EXPECT_GE(calls.size(), 10000u);
+    EXPECT_EQ(L"RequestInfo", calls.back().operation);
+}
