@@ -86,6 +86,10 @@ void AddCommCodes(ServerCodes& codes) {
             c.Broadcast(Report::Record(WM_COMM_INFO, WPARAM_COMM_SHOTCUPKEYS, table));
         }};
     shortcuts.recordInWParam = true;
+    // The start-up logo chosen on the logo page (14, v, v): kept by the unit.
+    codes.sends[COMM_CMD_LOGO] = {0, [](UnitContext& c, WPARAM v, LPARAM, const std::vector<BYTE>&) {
+                                      c.State().SetInt("logo.chosen", static_cast<int64_t>(v));
+                                  }};
     codes.sends[COMM_CMD_SHOTCUPKEYS] = shortcuts;
     AnswerText(codes, WPARAM_COMM_UUID, "comm.uuid");
     AnswerText(codes, WPARAM_COMM_UUIDEX, "comm.uuidex");

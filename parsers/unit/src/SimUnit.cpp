@@ -10,6 +10,7 @@
 #include <parsers/QMRBluetoothParser.h>
 
 #include "qmr/clock.h"
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -41,6 +42,8 @@ uint64_t PlatformMs() {
 
 // How often a registering thread's message loop runs the unit's pump.
 constexpr UINT kPumpMs = 100;
+// The call log keeps at most this many calls.
+constexpr size_t kMaxCalls = 20000;
 
 void CALLBACK PumpTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     SimUnit::Instance().Pump();
@@ -65,7 +68,9 @@ bool RecordFits(const Report& r) {
     size_t need = KnownRecordSize(r.message, r.wParam);
     if (r.record.size() >= need && !r.record.empty())
         return true;
-    Debug(L"[unit] report 0x" + std::to_wstring(r.message) + L"/" + std::to_wstring(r.wParam) +
+    char message[16];
+    std::snprintf(message, sizeof message, "0x%X", r.message);
+    Debug(L"[unit] report " + qmr::WideFromUtf8(message) + L"/" + std::to_wstring(r.wParam) +
           L" refused: record of " + std::to_wstring(r.record.size()) + L" bytes, " + std::to_wstring(need) +
           L" needed\r\n");
     return false;
@@ -132,6 +137,9 @@ struct SimUnit::Impl {
 
     void Log(ObjectId object, const wchar_t* operation, std::vector<int64_t> args,
              std::vector<BYTE> bytes = {}) {
+        // A long run of the host keeps the latest calls only.
+        if (calls.size() >= kMaxCalls)
+            calls.erase(calls.begin(), calls.begin() + kMaxCalls / 2);
         calls.push_back(CallRecord{ServerOf(object), operation, std::move(args), std::move(bytes)});
     }
 
@@ -527,6 +535,8 @@ void SimUnit::Pump() {
     }
     for (const auto& [targets, report] : due)
         m_impl->Deliver(targets, report);
+    // A thread whose last registration was withdrawn from another thread stops pumping here.
+    UpdatePumpTimer();
 }
 
 int SimUnit::SubscribeMenuKeys(MenuKeyHandler handler) {

@@ -98,6 +98,9 @@ const std::map<std::string, std::string>& UnitDefaults() {
             // Start-up logo loader.
             {"logo.internal_count", "8"},
             {"logo.applied_size", "0"},
+            {"logo.chosen", "0"},
+            {"logo.disabled_count", "0"},
+            {"logo.disabled", ""},
             // Bluetooth parser.
             {"bt.version", "BT 2.1"},
             {"bt.flags", "0"},
