@@ -4,6 +4,7 @@
 
 #include "CQMRSettingBase.h"
 #include "CQMRSetMainPage.h"
+#include "CQMRSystemSetPage.h"
 
 #include <new>
 
@@ -12,7 +13,7 @@ CQMRSettingBase* NewSettingMainPage() {
 }
 
 CQMRSettingBase* NewSystemSetPage() {
-    return nullptr;
+    return new (std::nothrow) CQMRSystemSetPage;
 }
 CQMRSettingBase* NewNaviSetPage() {
     return nullptr;
