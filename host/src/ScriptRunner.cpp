@@ -127,6 +127,31 @@ bool ParseValue(const std::vector<std::string>& words, size_t at, UINT message, 
     return false;
 }
 
+// words[at..]: "int N" (an int32, little-endian) | "bytes HEX": a GetSetting record.
+bool ParseRecord(const std::vector<std::string>& words, size_t at, std::vector<BYTE>& record,
+                 std::string& error) {
+    if (words.size() != at + 2 || (words[at] != "int" && words[at] != "bytes")) {
+        error = "expected a record: int N or bytes HEX";
+        return false;
+    }
+    const std::string& v = words[at + 1];
+    if (words[at] == "bytes") {
+        if (!HexBytes(v, record)) {
+            error = "bad hex bytes '" + v + "'";
+            return false;
+        }
+        return true;
+    }
+    long long n = 0;
+    if (!Number(v, n, INT32_MIN, UINT32_MAX)) {
+        error = "bad number '" + v + "'";
+        return false;
+    }
+    auto u = static_cast<uint32_t>(n);
+    record = {BYTE(u), BYTE(u >> 8), BYTE(u >> 16), BYTE(u >> 24)};
+    return true;
+}
+
 bool WriteDump(Host& host, const std::string& path, std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << host.Dump();
@@ -256,6 +281,28 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
             }
         } else {
             unit::SimUnit::Instance().SetAnswer(s, static_cast<UINT>(a), {report});
+        }
+    } else if (verb == "answer-get") {
+        if (w.size() < 3) {
+            error = "answer-get takes SERVER KIND VALUE";
+            return false;
+        }
+        int server = 0;
+        if (!ServerFromName(w[1], server)) {
+            error = "unknown server '" + w[1] + "'";
+            return false;
+        }
+        if (!Number(w[2], a, 0, UINT32_MAX)) {
+            error = "bad number '" + w[2] + "'";
+            return false;
+        }
+        std::vector<BYTE> record;
+        if (!ParseRecord(w, 3, record, error))
+            return false;
+        if (!unit::SimUnit::Instance().SetGetSettingAnswer(static_cast<unit::Server>(server),
+                                                           static_cast<UINT>(a), std::move(record))) {
+            error = "the unit refused the record (kind " + w[2] + " is an address)";
+            return false;
         }
     } else if (verb == "tip") {
         if (!need(6))
