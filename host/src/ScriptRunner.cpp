@@ -227,6 +227,10 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
             return false;
         }
         ok = m_host.Switch(static_cast<UINT>(a), error);
+        if (ok) {
+            m_host.Turn();
+            m_host.NoteStep("switch " + w[1]);
+        }
     } else if (verb == "press" || verb == "hold" || verb == "release" || verb == "tap") {
         if (!need(1))
             return false;

@@ -128,3 +128,30 @@ TEST(Script, answer_get_sets_what_get_setting_hands_back_and_leaves_request_info
     unit.Detach(setting);
     unit.ClearAnswers();
 }
+
+TEST(Script, the_summary_names_each_switch_with_the_controls_it_drew_and_why_others_are_not) {
+    HostFixture f(true);
+    ASSERT_TRUE(f.Load(true)) << f.lastError;
+    std::string error;
+    ASSERT_TRUE(RunScript(f.host, "switch 3\nswitch 5\n", error)) << error;
+    const char* expected[] = {
+        "switch 3: sub-page 3, page shown, 3 of 4 controls drawn (1 hidden)\n"
+        "    1537 button, 200 button, 100 label \"sub 3\"\n",
+        "switch 5: sub-page 5, page shown, 3 of 4 controls drawn (1 hidden)\n"
+        "    1537 button, 200 button, 100 label \"sub 5\"\n",
+        "page 255 (HostTestTip.dll): sub-page 0, page shown, 0 of 1 controls drawn (1 hidden)\n",
+        "page 17 (HostTestPage.dll): sub-page 5, page shown, 3 of 4 controls drawn (1 hidden)\n",
+    };
+    std::string summary = f.host.Summary();
+    for (const char* part : expected)
+        EXPECT_NE(summary.find(part), std::string::npos) << part << "\nin:\n" << summary;
+
+    // Controls of a page that is not shown are not drawn, whatever their own state.
+    for (const auto& page : f.host.Pages())
+        if (page->pageId == 17)
+            page->page->ShowPage(0);
+    summary = f.host.Summary();
+    const char* hidden = "page 17 (HostTestPage.dll): sub-page 5, page not shown, 0 of 4 controls drawn "
+                         "(1 hidden; 3 on a page not shown: sub-page 5)\n";
+    EXPECT_NE(summary.find(hidden), std::string::npos) << summary;
+}
