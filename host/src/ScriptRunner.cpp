@@ -284,7 +284,10 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
                 return false;
             }
         } else {
-            unit::SimUnit::Instance().SetAnswer(s, static_cast<UINT>(a), {report});
+            if (!unit::SimUnit::Instance().SetAnswer(s, static_cast<UINT>(a), {report})) {
+                error = "the unit refused the answer (record too short for its message?)";
+                return false;
+            }
         }
     } else if (verb == "answer-get") {
         if (w.size() < 3) {

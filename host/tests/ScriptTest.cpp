@@ -33,6 +33,7 @@ TEST(Script, bad_lines_stop_with_their_line_number_and_reason) {
         {"report nosuch 1 int 2", "line 1: unknown server 'nosuch'"},
         {"report comm 1 float 2", "line 1: unknown value kind 'float'"},
         {"answer comm 160 bytes 0G", "line 1: bad hex bytes '0G'"},
+        {"answer comm 160 bytes 00", "line 1: the unit refused the answer"},
         {"answer-get setting 7 text \"x\"", "line 1: expected a record: int N or bytes HEX"},
         {"answer-get setting 7 bytes ABC", "line 1: bad hex bytes 'ABC'"},
         {"answer-get fsetting 2 bytes 0000000000000000", "line 1: the unit refused the record"},

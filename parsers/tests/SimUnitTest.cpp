@@ -262,6 +262,14 @@ TEST_F(SimUnitTest, a_set_answer_replaces_the_table_and_an_empty_one_answers_not
     unit().ClearAnswers();
     unit().RequestInfo(comm, WPARAM_COMM_FUNCFLAGS, 0);
     EXPECT_EQ(2u, got.entries.size());
+
+    // A record too short for its message is left out, and the caller hears of it.
+    EXPECT_TRUE(
+        unit().SetAnswer(Server::Comm, WPARAM_COMM_FUNCFLAGS, {Report::RecordOf(WM_COMM_INFO, 160, flags)}));
+    EXPECT_FALSE(
+        unit().SetAnswer(Server::Comm, WPARAM_COMM_FUNCFLAGS, {Report::Record(WM_COMM_INFO, 160, {1})}));
+    unit().RequestInfo(comm, WPARAM_COMM_FUNCFLAGS, 0);
+    EXPECT_EQ(2u, got.entries.size());
 }
 
 TEST_F(SimUnitTest, a_set_get_setting_record_is_handed_back_byte_for_byte_within_the_byte_count) {

@@ -485,10 +485,13 @@ void SimUnit::ClearCalls() {
     m_impl->calls.clear();
 }
 
-void SimUnit::SetAnswer(Server server, UINT code, std::vector<Report> reports) {
+bool SimUnit::SetAnswer(Server server, UINT code, std::vector<Report> reports) {
+    size_t given = reports.size();
     std::erase_if(reports, [](const Report& r) { return !RecordFits(r); });
+    bool whole = reports.size() == given;
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->answers[{server, code}] = std::move(reports);
+    return whole;
 }
 
 bool SimUnit::SetGetSettingAnswer(Server server, UINT kind, std::vector<BYTE> record) {
