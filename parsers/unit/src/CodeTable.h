@@ -73,6 +73,12 @@ void AddSettingCodes(ServerCodes& codes);
 void AddCommCodes(ServerCodes& codes);
 void AddAudioCodes(ServerCodes& codes);
 void AddBluetoothCodes(ServerCodes& codes);
+void AddRadioCodes(ServerCodes& codes);
+void AddDvdCodes(ServerCodes& codes);
+void AddDvdVirtCodes(ServerCodes& codes);
+void AddSatRadioCodes(ServerCodes& codes);
+void AddIpodCodes(ServerCodes& codes);
+void AddCdcCodes(ServerCodes& codes);
 
 // Byte count of the records that reports carry, by (message, wParam); 0 when the report has none known.
 size_t KnownRecordSize(UINT message, WPARAM wParam);

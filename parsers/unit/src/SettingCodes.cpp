@@ -2,6 +2,7 @@
 // differ).
 #include "CodeTable.h"
 
+#include <parsers/QMRMediaParsers.h>
 #include <parsers/QMRSettingParser.h>
 
 #include <cstring>

@@ -143,6 +143,15 @@ struct SimUnit::Impl {
                 Debug(L"[unit] callback unregistered during a report; not called\r\n");
                 continue;
             }
+            if (report.kind == Report::Kind::Record && report.textPointerAt != SIZE_MAX) {
+                // A fresh copy with the pointer to this report's text, so copies of reports stay valid.
+                std::vector<BYTE> record = report.record;
+                const wchar_t* text = report.text.c_str();
+                if (report.textPointerAt + sizeof text <= record.size())
+                    std::memcpy(record.data() + report.textPointerAt, &text, sizeof text);
+                r.callback(report.message, report.wParam, reinterpret_cast<LPARAM>(record.data()), r.context);
+                continue;
+            }
             r.callback(report.message, report.wParam, ParamOf(report), r.context);
         }
     }
@@ -196,6 +205,12 @@ SimUnit::SimUnit() : m_impl(std::make_unique<Impl>()) {
     AddCommCodes(m_impl->codes[static_cast<int>(Server::Comm)]);
     AddAudioCodes(m_impl->codes[static_cast<int>(Server::Audio)]);
     AddBluetoothCodes(m_impl->codes[static_cast<int>(Server::Bluetooth)]);
+    AddRadioCodes(m_impl->codes[static_cast<int>(Server::Radio)]);
+    AddDvdCodes(m_impl->codes[static_cast<int>(Server::Dvd)]);
+    AddDvdVirtCodes(m_impl->codes[static_cast<int>(Server::DvdVirt)]);
+    AddSatRadioCodes(m_impl->codes[static_cast<int>(Server::SatRadio)]);
+    AddIpodCodes(m_impl->codes[static_cast<int>(Server::Ipod)]);
+    AddCdcCodes(m_impl->codes[static_cast<int>(Server::Cdc)]);
 }
 
 SimUnit::~SimUnit() = default;
@@ -338,6 +353,11 @@ BOOL SimUnit::GetSetting(ObjectId object, UINT kind, void* buffer, UINT byteCoun
     }
     std::memcpy(buffer, bytes.data(), bytes.size());
     return TRUE;
+}
+
+void SimUnit::Note(ObjectId object, const wchar_t* operation, std::vector<int64_t> args) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->Log(object, operation, std::move(args));
 }
 
 HRESULT SimUnit::Refuse(ObjectId object, const wchar_t* operation) {
