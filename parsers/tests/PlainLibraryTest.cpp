@@ -11,7 +11,8 @@ TEST(SavePath, get_path_fills_the_buffer_for_kinds_0_and_1_and_leaves_it_for_oth
     qmr::testing::TempDevice device;
     ServerLibrary lib(device, "SavePath.dll");
     ASSERT_TRUE(lib.loaded());
-    auto getPath = reinterpret_cast<BOOL (*)(WCHAR*, int)>(reinterpret_cast<void*>(lib.symbol("GetPath")));
+    auto getPath =
+        reinterpret_cast<BOOL (*)(WCHAR*, int)>(reinterpret_cast<void (*)()>(lib.symbol("GetPath")));
     ASSERT_NE(nullptr, getPath);
     struct Case {
         int kind;
@@ -39,7 +40,7 @@ TEST(ReadVersion, show_version_is_exported_and_notes_the_call_without_reading_th
     qmr::debuglog::Clear();
     ServerLibrary lib(device, "ReadVersion.dll");
     auto showVersion =
-        reinterpret_cast<void (*)(const void*)>(reinterpret_cast<void*>(lib.symbol("ShowVersion")));
+        reinterpret_cast<void (*)(const void*)>(reinterpret_cast<void (*)()>(lib.symbol("ShowVersion")));
     ASSERT_NE(nullptr, showVersion);
     int opaque = 0;
     showVersion(&opaque);

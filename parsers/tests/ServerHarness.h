@@ -34,12 +34,12 @@ public:
     FARPROC symbol(const char* name) const { return m_module ? GetProcAddress(m_module, name) : nullptr; }
 
     HRESULT call(const char* name) const {
-        auto fn = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(symbol(name)));
+        auto fn = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void (*)()>(symbol(name)));
         return fn ? fn() : E_FAIL;
     }
     HRESULT getClassObject(REFCLSID clsid, REFIID iid, void** out) const {
         auto fn = reinterpret_cast<HRESULT (*)(REFCLSID, REFIID, void**)>(
-            reinterpret_cast<void*>(symbol("DllGetClassObject")));
+            reinterpret_cast<void (*)()>(symbol("DllGetClassObject")));
         return fn ? fn(clsid, iid, out) : E_FAIL;
     }
     // An in-process server's part of creation: factory, CreateInstance, factory released.
@@ -76,8 +76,8 @@ inline HRESULT RegisterServer(const std::string& fileName) {
     HMODULE module = LoadLibraryW(qmr::WideFromUtf8(fileName).c_str());
     if (module == nullptr)
         return E_FAIL;
-    auto fn =
-        reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    auto fn = reinterpret_cast<HRESULT (*)()>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "DllRegisterServer")));
     HRESULT hr = fn ? fn() : E_FAIL;
     FreeLibrary(module);
     return hr;

@@ -27,6 +27,23 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"audio.second_tab", "1"},
             {"audio.ex_toggle", "1"},
             {"audio.ex_toggle_on", "0"},
+            // Setting parser: date and time options, the last time and zone the page set.
+            {"time.hour24", "1"},
+            {"time.option2", "0"},
+            {"time.option3", "0"},
+            {"time.option4", "0"},
+            {"time.four_options", "1"},
+            {"time.mcu_time", "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+            {"time.zone", "14"},
+            // Setting parser: FXP keys.
+            {"fxp.check", "0"},
+            {"fxp.mode", "0"},
+            {"fxp.state", "0"},
+            // Setting parser: video picture levels and mode.
+            {"video.level1", "50"},
+            {"video.level2", "50"},
+            {"video.level3", "50"},
+            {"video.mode", "0"},
             // Setting parser: button illumination levels and colour cell.
             {"light.level1", "50"},
             {"light.level2", "50"},
@@ -58,6 +75,21 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"media.satradio_band", "0"},
             {"media.satradio_number", "1"},
             {"media.satradio_text", "SAT"},
+            // Wi-Fi parser: the card and up to three networks the unit sees.
+            {"wifi.card", "1"},
+            {"wifi.count", "3"},
+            {"wifi.0.name", "HomeNet"},
+            {"wifi.0.auth", "7"},
+            {"wifi.0.encryption", "6"},
+            {"wifi.0.signal", "-60"},
+            {"wifi.1.name", "CafeFree"},
+            {"wifi.1.auth", "0"},
+            {"wifi.1.encryption", "1"},
+            {"wifi.1.signal", "-75"},
+            {"wifi.2.name", "Office"},
+            {"wifi.2.auth", "4"},
+            {"wifi.2.encryption", "4"},
+            {"wifi.2.signal", "-85"},
             // Start-up logo loader.
             {"logo.internal_count", "8"},
             {"logo.applied_size", "0"},
@@ -67,6 +99,21 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"bt.ormatip", "0"},
             {"bt.siri_state", "0"},
         };
+        // Factory items: "factory.<n>.name", ".colour" (0xRRGGBB) and ".value" for every position.
+        d["factory.count"] = "20";
+        for (int n = 0; n < 32; ++n) {
+            std::string item = "factory." + std::to_string(n) + ".";
+            d[item + "name"] = "Item " + std::to_string(n + 1);
+            d[item + "colour"] = "0xFFFFFF";
+            d[item + "value"] = "0";
+        }
+        for (int k = 0; k < 10; ++k)
+            d["fxp.mark" + std::to_string(k)] = "0";
+        // System options: switch states and the item mask (word 10 and the hue slider, 15 and 16, off).
+        for (int n = 0; n < 17; ++n) {
+            d["system.state" + std::to_string(n)] = "0";
+            d["system.mask" + std::to_string(n)] = (n == 10 || n >= 15) ? "0" : "1";
+        }
         for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 17})
             d["audio.present" + std::to_string(n)] = "1";
         for (int n = 0; n < 18; ++n)
