@@ -1,0 +1,12 @@
+// What a test reads from the test-page plug-in the host loaded: the events its pages recorded.
+#include <windows.h>
+
+#include "SettingTestPages.h"
+
+extern "C" __declspec(dllexport) std::vector<std::string>* SettingTestEvents() {
+    return &settingtest::Events();
+}
+
+extern "C" __declspec(dllexport) int SettingTestLivePages() {
+    return settingtest::LivePages();
+}
