@@ -19,6 +19,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
+#include <cctype>
 #include <cmath>
 #include <sstream>
 

@@ -22,6 +22,8 @@ const char kFontsConf[] = R"(<?xml version="1.0"?>
   <dir>/usr/share/fonts/truetype/liberation2</dir>
   <dir>/usr/share/fonts/truetype/wqy</dir>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir prefix="xdg">qmr-fontconfig</cachedir>
+  <cachedir>/tmp/qmr-fontconfig</cachedir>
   <match target="font">
     <edit name="antialias" mode="assign"><bool>true</bool></edit>
     <edit name="hinting" mode="assign"><bool>false</bool></edit>

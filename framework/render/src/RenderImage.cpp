@@ -48,6 +48,62 @@ RenderImage* RenderImage::FromPng(std::string_view bytes) {
     return new RenderImage(surface);
 }
 
+namespace {
+uint32_t U32(std::string_view b, size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+uint16_t U16(std::string_view b, size_t at) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+} // namespace
+
+RenderImage* RenderImage::FromBmp(std::string_view b) {
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M')
+        return nullptr;
+    uint32_t offset = U32(b, 10);
+    uint32_t header = U32(b, 14);
+    int32_t width = static_cast<int32_t>(U32(b, 18));
+    int32_t height = static_cast<int32_t>(U32(b, 22));
+    uint16_t bpp = U16(b, 28);
+    uint32_t compression = U32(b, 30);
+    if (header < 40 || (bpp != 24 && bpp != 32) || compression != 0)
+        return nullptr;
+    bool topDown = height < 0;
+    int64_t rows = topDown ? -static_cast<int64_t>(height) : height;
+    if (width < 1 || width > 4096 || rows < 1 || rows > 4096)
+        return nullptr;
+    uint64_t stride = (static_cast<uint64_t>(width) * bpp + 31) / 32 * 4;
+    if (offset > b.size() || stride * static_cast<uint64_t>(rows) > b.size() - offset)
+        return nullptr;
+    RenderImage* image = Create(width, static_cast<int>(rows));
+    if (image == nullptr)
+        return nullptr;
+    cairo_surface_flush(image->m_surface);
+    unsigned char* data = cairo_image_surface_get_data(image->m_surface);
+    int outStride = cairo_image_surface_get_stride(image->m_surface);
+    size_t step = bpp / 8;
+    for (int64_t y = 0; y < rows; ++y) {
+        int64_t src = topDown ? y : rows - 1 - y;
+        const char* row = b.data() + offset + static_cast<size_t>(src) * stride;
+        auto* out = reinterpret_cast<uint32_t*>(data + y * outStride);
+        for (int32_t x = 0; x < width; ++x) {
+            const auto* px = reinterpret_cast<const unsigned char*>(row + static_cast<size_t>(x) * step);
+            out[x] = 0xFF000000u | static_cast<uint32_t>(px[2]) << 16 | static_cast<uint32_t>(px[1]) << 8 | px[0];
+        }
+    }
+    cairo_surface_mark_dirty(image->m_surface);
+    return image;
+}
+
+RenderImage* RenderImage::FromImageBytes(std::string_view bytes) {
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return FromBmp(bytes);
+    return FromPng(bytes);
+}
+
 RenderImage* RenderImage::Of(IQMRImage* image) {
     if (image == nullptr)
         return nullptr;

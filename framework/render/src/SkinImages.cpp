@@ -59,8 +59,7 @@ RenderImage* SkinImages::Get(const std::wstring& skinPath, int index) {
     RenderImage* image = nullptr;
     const qmr::frame::QSkinFile& file = skin.file;
     if (static_cast<size_t>(index) < file.Count()) {
-        if (file.At(static_cast<size_t>(index)).format == qmr::frame::QSkinFile::kPng)
-            image = RenderImage::FromPng(file.Data(static_cast<size_t>(index)));
+        image = RenderImage::FromImageBytes(file.Data(static_cast<size_t>(index)));
     }
     if (image == nullptr)
         OutputDebugStringW(

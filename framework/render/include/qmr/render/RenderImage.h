@@ -19,6 +19,10 @@ public:
     static RenderImage* Create(int width, int height);
     // Decodes PNG bytes; null when they are not a PNG Cairo can read.
     static RenderImage* FromPng(std::string_view bytes);
+    // Decodes an uncompressed 24- or 32-bit BMP (bottom-up or top-down); null for anything else.
+    static RenderImage* FromBmp(std::string_view bytes);
+    // PNG or BMP by its header.
+    static RenderImage* FromImageBytes(std::string_view bytes);
     // The RenderImage behind an image (no reference added), or null for any other image.
     static RenderImage* Of(IQMRImage* image);
 
