@@ -1,6 +1,8 @@
 // The simulated unit through its own interface: answers, registrations, log, injection, persistence.
 #include "qmr/unit/SimUnit.h"
 
+#include "UnitState.h"
+
 #include "qmr/debuglog.h"
 #include "qmr/testing/TempDevice.h"
 
@@ -12,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 
 using namespace qmr::unit;
 
@@ -27,16 +33,17 @@ struct Received {
         std::wstring text;
     };
     std::vector<Entry> entries;
-    size_t recordSize = 0;        // bytes to copy from lParam when non-zero
-    bool textReports = false;     // lParam is wide text
-    std::function<void()> during; // run inside the callback
+    std::map<WPARAM, size_t> records; // report codes whose lParam is a record, with its size
+    bool textReports = false;         // lParam is wide text
+    std::function<void()> during;     // run inside the callback
 
     static LRESULT CallBack(UINT msg, WPARAM w, LPARAM l, void* ctx) {
         auto* self = static_cast<Received*>(ctx);
         Entry e{msg, w, l, {}, {}};
-        if (self->recordSize && l)
+        auto record = self->records.find(w);
+        if (record != self->records.end() && l)
             e.record.assign(reinterpret_cast<const BYTE*>(l),
-                            reinterpret_cast<const BYTE*>(l) + self->recordSize);
+                            reinterpret_cast<const BYTE*>(l) + record->second);
         if (self->textReports && l)
             e.text = reinterpret_cast<const wchar_t*>(l);
         self->entries.push_back(e);
@@ -79,7 +86,7 @@ protected:
 TEST_F(SimUnitTest, the_feature_block_is_answered_before_the_request_returns) {
     auto comm = attach(Server::Comm);
     Received got;
-    got.recordSize = sizeof(stMcuFuncFlags);
+    got.records = {{WPARAM_COMM_FUNCFLAGS, sizeof(stMcuFuncFlags)}};
     ASSERT_EQ(S_OK, unit().RegisterCallBack(comm, &Received::CallBack, &got));
     ASSERT_EQ(S_OK, unit().RequestInfo(comm, WPARAM_COMM_FUNCFLAGS, 0));
     ASSERT_EQ(1u, got.entries.size());
@@ -89,4 +96,358 @@ TEST_F(SimUnitTest, the_feature_block_is_answered_before_the_request_returns) {
     std::vector<BYTE> expected(8, 0xFF);
     expected.push_back(1);
     EXPECT_EQ(expected, got.entries[0].record);
+}
+
+TEST_F(SimUnitTest, unit_ini_overrides_the_defaults_and_a_short_record_falls_back_with_a_debug_line) {
+    m_device.writeFile("../unit.ini", "; test unit\n[comm]\nfuncflags=80 00 00\nfuncflags_valid=0\n"
+                                      "[audio]\nmax_volume=35\n");
+    unit().Restart();
+    auto comm = attach(Server::Comm);
+    Received got;
+    got.records = {{WPARAM_COMM_FUNCFLAGS, sizeof(stMcuFuncFlags)}};
+    unit().RegisterCallBack(comm, &Received::CallBack, &got);
+    unit().RequestInfo(comm, WPARAM_COMM_FUNCFLAGS, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    // Three bytes cannot be the eight feature bytes: the default block, valid byte from the file.
+    EXPECT_EQ(std::vector<BYTE>({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0}), got.entries[0].record);
+    EXPECT_TRUE(qmr::debuglog::Contains(L"funcflags is shorter than 8 bytes"));
+    EXPECT_EQ(35, unit().IntSetting("audio.max_volume"));
+}
+
+TEST_F(SimUnitTest, a_pair_registered_twice_is_called_once_and_unregistering_an_unknown_pair_is_harmless) {
+    auto comm = attach(Server::Comm);
+    Received got, other;
+    EXPECT_EQ(S_OK, unit().RegisterCallBack(comm, &Received::CallBack, &got));
+    EXPECT_EQ(S_FALSE, unit().RegisterCallBack(comm, &Received::CallBack, &got));
+    EXPECT_EQ(S_FALSE, unit().UnregisterCallBack(comm, &Received::CallBack, &other));
+    EXPECT_EQ(E_POINTER, unit().RegisterCallBack(comm, nullptr, &other));
+    unit().RequestInfo(comm, WPARAM_COMM_SOURCE, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(1, got.entries[0].lParam); // default source: radio
+
+    EXPECT_EQ(S_OK, unit().UnregisterCallBack(comm, &Received::CallBack, &got));
+    unit().RequestInfo(comm, WPARAM_COMM_SOURCE, 0);
+    EXPECT_TRUE(unit().Inject(Server::Comm, Report::Value(WM_COMM_INFO, WPARAM_COMM_SOURCE, 3)));
+    EXPECT_EQ(1u, got.entries.size());
+    EXPECT_TRUE(other.entries.empty());
+}
+
+TEST_F(SimUnitTest, a_request_is_answered_to_the_asking_object_only_and_a_change_to_every_object) {
+    auto page1 = attach(Server::Audio), page2 = attach(Server::Audio), comm = attach(Server::Comm);
+    Received got1, got2, gotComm;
+    unit().RegisterCallBack(page1, &Received::CallBack, &got1);
+    unit().RegisterCallBack(page2, &Received::CallBack, &got2);
+    unit().RegisterCallBack(comm, &Received::CallBack, &gotComm);
+
+    unit().RequestInfo(page1, 6, 0);
+    EXPECT_EQ(1u, got1.Count(WM_AUDIO_INFO, 6));
+    EXPECT_TRUE(got2.entries.empty());
+
+    got1.entries.clear();
+    EXPECT_EQ(S_OK, unit().Send(page2, L"SetAudioValue", 6, 0, 11));
+    for (Received* r : {&got1, &got2}) {
+        ASSERT_EQ(1u, r->entries.size());
+        EXPECT_EQ(WM_AUDIO_INFO, r->entries[0].message);
+        EXPECT_EQ(6u, r->entries[0].wParam);
+        EXPECT_EQ(11, r->entries[0].lParam);
+    }
+    EXPECT_TRUE(gotComm.entries.empty());
+}
+
+TEST_F(SimUnitTest, a_value_a_page_sets_is_kept_in_unit_ini_across_a_restart) {
+    m_device.writeFile("../unit.ini", "; kept by hand\n[audio]\nmax_tone=20\n");
+    unit().Restart();
+    auto audio = attach(Server::Audio);
+    unit().Send(audio, L"SetAudioValue", 7, 0, 19);
+    unit().Send(audio, L"SetAudioValue", 8, 0, 99); // above the maximum: kept at 20
+
+    unit().Restart();
+    EXPECT_EQ(19, unit().IntSetting("audio.item7"));
+    EXPECT_EQ(20, unit().IntSetting("audio.item8"));
+    std::ifstream in(m_device.root() / "unit.ini");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("; kept by hand"));
+    EXPECT_NE(std::string::npos, text.find("max_tone=20"));
+}
+
+TEST_F(SimUnitTest, codes_no_table_knows_are_refused_with_a_debug_line_and_nothing_else) {
+    auto audio = attach(Server::Audio), setting = attach(Server::Setting);
+    Received got;
+    unit().RegisterCallBack(audio, &Received::CallBack, &got);
+    unit().RegisterCallBack(setting, &Received::CallBack, &got);
+    int before = 7;
+    EXPECT_EQ(E_INVALIDARG, unit().RequestInfo(audio, 300, 0));
+    EXPECT_EQ(E_INVALIDARG, unit().Key(audio, KeyAction::Down, 77));
+    EXPECT_EQ(E_INVALIDARG, unit().Send(setting, L"SendSetting", 999, 1, 2));
+    EXPECT_FALSE(unit().GetSetting(setting, 999, &before, sizeof before));
+    EXPECT_EQ(7, before);
+    EXPECT_TRUE(got.entries.empty());
+    EXPECT_EQ(1u, qmr::debuglog::Count(L"audio RequestInfo 300: unknown code"));
+    EXPECT_EQ(1u, qmr::debuglog::Count(L"audio KeyDown 77: unknown key code"));
+    EXPECT_EQ(1u, qmr::debuglog::Count(L"setting SendSetting 999: unknown kind"));
+    EXPECT_EQ(1u, qmr::debuglog::Count(L"setting GetSetting 999: unknown kind"));
+}
+
+TEST_F(SimUnitTest, get_setting_never_writes_more_than_the_byte_count_given) {
+    auto setting = attach(Server::Setting);
+    struct Case {
+        UINT byteCount;
+        BOOL result;
+        int32_t words[3]; // what the 12-byte buffer holds afterwards
+    };
+    const Case cases[] = {
+        {7, FALSE, {int32_t(0xdeadbeef), int32_t(0xdeadbeef), int32_t(0xdeadbeef)}},
+        {8, TRUE, {0, 0, int32_t(0xdeadbeef)}},
+        {12, TRUE, {0, 0, int32_t(0xdeadbeef)}},
+    };
+    for (const Case& c : cases) {
+        int32_t buffer[3] = {int32_t(0xdeadbeef), int32_t(0xdeadbeef), int32_t(0xdeadbeef)};
+        EXPECT_EQ(c.result, unit().GetSetting(setting, 7, buffer, c.byteCount)) << c.byteCount;
+        EXPECT_EQ(0, std::memcmp(c.words, buffer, sizeof buffer)) << c.byteCount;
+    }
+    EXPECT_FALSE(unit().GetSetting(setting, 7, nullptr, 8));
+}
+
+TEST_F(SimUnitTest, a_sent_setting_is_logged_with_its_record_reported_back_and_read_by_get_setting) {
+    auto setting = attach(Server::Setting);
+    Received got;
+    got.records = {{10, 8}};
+    unit().RegisterCallBack(setting, &Received::CallBack, &got);
+    unit().ClearCalls();
+    int32_t cell[2] = {3, 6};
+    EXPECT_EQ(S_OK, unit().Send(setting, L"SendSetting", 5, 0, reinterpret_cast<LPARAM>(cell)));
+
+    auto calls = unit().Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(Server::Setting, calls[0].server);
+    EXPECT_EQ(L"SendSetting", calls[0].operation);
+    EXPECT_EQ(std::vector<int64_t>({5, 0, 1}), calls[0].args);
+    EXPECT_EQ(std::vector<BYTE>(reinterpret_cast<BYTE*>(cell), reinterpret_cast<BYTE*>(cell) + 8),
+              calls[0].bytes);
+
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(WM_SETTING_INFO, got.entries[0].message);
+    EXPECT_EQ(10u, got.entries[0].wParam);
+    EXPECT_EQ(calls[0].bytes, got.entries[0].record);
+
+    int32_t read[2] = {-1, -1};
+    EXPECT_TRUE(unit().GetSetting(setting, 7, read, sizeof read));
+    EXPECT_EQ(3, read[0]);
+    EXPECT_EQ(6, read[1]);
+    EXPECT_EQ(E_POINTER, unit().Send(setting, L"SendSetting", 5, 0, 0));
+
+    unit().ClearCalls();
+    EXPECT_TRUE(unit().Calls().empty());
+}
+
+TEST_F(SimUnitTest, a_set_answer_replaces_the_table_and_an_empty_one_answers_nothing) {
+    auto comm = attach(Server::Comm);
+    Received got;
+    got.records = {{WPARAM_COMM_FUNCFLAGS, sizeof(stMcuFuncFlags)}};
+    unit().RegisterCallBack(comm, &Received::CallBack, &got);
+    stMcuFuncFlags flags{{0, 0, 0x80, 0, 0, 0, 0, 0}, 1};
+    unit().SetAnswer(Server::Comm, WPARAM_COMM_FUNCFLAGS, {Report::RecordOf(WM_COMM_INFO, 160, flags)});
+    unit().RequestInfo(comm, WPARAM_COMM_FUNCFLAGS, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(0x80, got.entries[0].record[2]);
+    EXPECT_EQ(0, got.entries[0].record[3]);
+
+    unit().SetAnswer(Server::Comm, WPARAM_COMM_FUNCFLAGS, {});
+    EXPECT_EQ(S_OK, unit().RequestInfo(comm, WPARAM_COMM_FUNCFLAGS, 0));
+    EXPECT_EQ(1u, got.entries.size());
+
+    unit().ClearAnswers();
+    unit().RequestInfo(comm, WPARAM_COMM_FUNCFLAGS, 0);
+    EXPECT_EQ(2u, got.entries.size());
+}
+
+TEST_F(SimUnitTest, an_injected_record_shorter_than_its_message_needs_is_refused) {
+    auto audio = attach(Server::Audio);
+    Received got;
+    got.records = {{WPARAM_AUDIO_ATBU, sizeof(STAUDIOATBU)}};
+    unit().RegisterCallBack(audio, &Received::CallBack, &got);
+    EXPECT_FALSE(unit().Inject(Server::Audio,
+                               Report::Record(WM_AUDIO_INFO, WPARAM_AUDIO_ATBU, std::vector<BYTE>(55))));
+    EXPECT_TRUE(qmr::debuglog::Contains(L"record of 55 bytes, 56 needed"));
+    EXPECT_TRUE(got.entries.empty());
+
+    STAUDIOATBU record{};
+    record.bModeZuoyi = 1;
+    EXPECT_TRUE(unit().Inject(Server::Audio, Report::RecordOf(WM_AUDIO_INFO, WPARAM_AUDIO_ATBU, record)));
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(0, std::memcmp(&record, got.entries[0].record.data(), sizeof record));
+    // Any message may be injected, record or not: a null record pointer for the menu's test.
+    EXPECT_TRUE(unit().Inject(Server::Audio, Report::Value(WM_COMM_INFO, 160, 0)));
+    EXPECT_EQ(2u, got.entries.size());
+}
+
+TEST_F(SimUnitTest, a_callback_unregistered_during_a_report_is_not_called) {
+    auto a = attach(Server::Comm), b = attach(Server::Comm);
+    Received first, second;
+    first.during = [&] { unit().UnregisterCallBack(b, &Received::CallBack, &second); };
+    unit().RegisterCallBack(a, &Received::CallBack, &first);
+    unit().RegisterCallBack(b, &Received::CallBack, &second);
+    unit().Inject(Server::Comm, Report::Value(WM_COMM_INFO, WPARAM_COMM_SKINCOLOR, 3));
+    EXPECT_EQ(1u, first.entries.size());
+    EXPECT_TRUE(second.entries.empty());
+    EXPECT_TRUE(qmr::debuglog::Contains(L"callback unregistered during a report"));
+}
+
+TEST_F(SimUnitTest, a_callback_may_call_the_unit_again_inside_a_report) {
+    auto comm = attach(Server::Comm);
+    Received got;
+    got.during = [&] {
+        if (got.entries.size() == 1)
+            unit().RequestInfo(comm, WPARAM_COMM_SKINCOLOR, 0);
+    };
+    unit().RegisterCallBack(comm, &Received::CallBack, &got);
+    unit().RequestInfo(comm, WPARAM_COMM_SOURCE, 0);
+    ASSERT_EQ(2u, got.entries.size());
+    EXPECT_EQ(WPARAM_COMM_SKINCOLOR, got.entries[1].wParam);
+}
+
+TEST_F(SimUnitTest, the_key_up_of_a_menu_key_reaches_the_subscriber_with_its_sub_page) {
+    auto comm = attach(Server::Comm);
+    std::vector<std::pair<UINT, UINT>> seen;
+    int token = unit().SubscribeMenuKeys([&](UINT key, UINT subPage) { seen.push_back({key, subPage}); });
+    unit().Key(comm, KeyAction::Down, 66);
+    unit().Key(comm, KeyAction::Hold, 66);
+    EXPECT_TRUE(seen.empty());
+    const std::pair<UINT, UINT> table[] = {{66, 15},  {69, 1},   {70, 3},  {72, 5},
+                                           {110, 18}, {116, 20}, {172, 17}};
+    for (auto [key, subPage] : table)
+        unit().Key(comm, KeyAction::Up, key);
+    using Seen = std::vector<std::pair<UINT, UINT>>;
+    EXPECT_EQ(Seen(std::begin(table), std::end(table)), seen);
+    unit().UnsubscribeMenuKeys(token);
+    unit().Key(comm, KeyAction::Up, 66);
+    EXPECT_EQ(7u, seen.size());
+}
+
+TEST_F(SimUnitTest, audio_keys_step_their_items_within_range_and_report_each_step) {
+    auto audio = attach(Server::Audio);
+    Received got;
+    unit().RegisterCallBack(audio, &Received::CallBack, &got);
+    struct Case {
+        const char* item;
+        int64_t start;
+        UINT key;
+        KeyAction action;
+        int64_t after;
+    };
+    const Case cases[] = {
+        {"audio.item0", 7, 1, KeyAction::Down, 8},   {"audio.item0", 7, 2, KeyAction::Hold, 6},
+        {"audio.item0", 14, 1, KeyAction::Down, 14}, {"audio.item0", 0, 2, KeyAction::Down, 0},
+        {"audio.item0", 7, 1, KeyAction::Up, 7},     {"audio.item6", 3, 15, KeyAction::Down, 4},
+        {"audio.item11", 3, 26, KeyAction::Down, 2}, {"audio.item14", 40, 31, KeyAction::Down, 40},
+        {"audio.item4", 0, 9, KeyAction::Down, 1},   {"audio.item5", 5, 12, KeyAction::Down, 0},
+        {"audio.item5", 0, 13, KeyAction::Down, 5},  {"audio.item12", 0, 27, KeyAction::Down, 1},
+        {"audio.item13", 4, 29, KeyAction::Down, 4},
+    };
+    for (const Case& c : cases) {
+        unit().SetIntSetting(c.item, c.start);
+        got.entries.clear();
+        unit().Key(audio, c.action, c.key);
+        EXPECT_EQ(c.after, unit().IntSetting(c.item)) << c.item << " key " << c.key;
+        EXPECT_EQ(c.action == KeyAction::Up ? 0u : 1u, got.entries.size()) << c.item << " key " << c.key;
+        if (!got.entries.empty()) {
+            EXPECT_EQ(c.after, got.entries[0].lParam);
+        }
+    }
+}
+
+TEST_F(SimUnitTest, the_audio_page_request_brings_both_records_then_every_item) {
+    auto audio = attach(Server::Audio);
+    Received got;
+    got.records = {{WPARAM_AUDIO_ATBU, sizeof(STAUDIOATBU)}, {WPARAM_AUDIO_ATBUEX, sizeof(STAUDIOATBUEX)}};
+    unit().RegisterCallBack(audio, &Received::CallBack, &got);
+    unit().RequestInfo(audio, AUDIO_REQUEST_ALL, 0);
+    ASSERT_EQ(20u, got.entries.size());
+    EXPECT_EQ(WPARAM_AUDIO_ATBU, got.entries[0].wParam);
+    EXPECT_EQ(WPARAM_AUDIO_ATBUEX, got.entries[1].wParam);
+    for (UINT n = 0; n < 18; ++n)
+        EXPECT_EQ(n, got.entries[2 + n].wParam);
+
+    EXPECT_EQ(1u, got.entries[1].record[0]); // extra toggle present
+    got.entries.clear();
+    unit().RequestInfo(audio, WPARAM_AUDIO_ATBU, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    STAUDIOATBU r;
+    std::memcpy(&r, got.entries[0].record.data(), sizeof r);
+    EXPECT_EQ(14u, r.dwMaxima & 0xFF);         // items 6-11
+    EXPECT_EQ(14u, (r.dwMaxima >> 8) & 0xFF);  // items 0-2
+    EXPECT_EQ(40u, (r.dwMaxima >> 16) & 0xFF); // volume
+    EXPECT_EQ(4u, r.dwSeat & 0xFF);
+    EXPECT_EQ(1u, r.bFun0);
+    EXPECT_EQ(1u, r.bFun17);
+    EXPECT_EQ(0u, r.bModeZuoyi);
+}
+
+TEST_F(SimUnitTest, a_running_call_reports_its_seconds_when_the_host_pumps) {
+    uint64_t now = 1000;
+    unit().SetClock([&] { return now; });
+    auto bt = attach(Server::Bluetooth);
+    Received got;
+    got.textReports = true;
+    unit().RegisterCallBack(bt, &Received::CallBack, &got);
+    unit().StartCall(L"Anna", L"5551234");
+    unit().RequestInfo(bt, WPARAM_BT_CALLNAME, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(L"Anna", got.entries[0].text);
+    got.textReports = false;
+    got.entries.clear();
+
+    unit().Pump(); // second 0
+    now += 2500;
+    unit().Pump(); // second 2
+    unit().Pump(); // still second 2: nothing new
+    ASSERT_EQ(2u, got.entries.size());
+    EXPECT_EQ(WPARAM_BT_CALLTIME, got.entries[1].wParam);
+    EXPECT_EQ(2, got.entries[1].lParam);
+
+    unit().EndCall();
+    now += 5000;
+    unit().Pump();
+    EXPECT_EQ(2u, got.entries.size());
+}
+
+TEST_F(SimUnitTest, queued_reports_wait_for_the_pump) {
+    auto comm = attach(Server::Comm);
+    Received got;
+    unit().RegisterCallBack(comm, &Received::CallBack, &got);
+    EXPECT_TRUE(unit().Queue(Server::Comm, Report::Value(WM_COMM_INFO, WPARAM_COMM_SOURCE, 5)));
+    EXPECT_TRUE(got.entries.empty());
+    unit().Pump();
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(5, got.entries[0].lParam);
+    unit().Pump();
+    EXPECT_EQ(1u, got.entries.size());
+}
+
+TEST_F(SimUnitTest, the_default_device_unit_ini_names_only_keys_the_unit_knows_with_their_defaults) {
+    std::ifstream in(QMR_SOURCE_DIR "/device/unit.ini");
+    ASSERT_TRUE(in.good());
+    std::string line, section;
+    size_t keys = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line[0] == '[') {
+            section = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        size_t eq = line.find('=');
+        ASSERT_NE(std::string::npos, eq) << line;
+        std::string key = section + "." + line.substr(0, eq);
+        auto it = UnitDefaults().find(key);
+        ASSERT_NE(UnitDefaults().end(), it) << key;
+        EXPECT_EQ(it->second, line.substr(eq + 1)) << key;
+        ++keys;
+    }
+    // Every default is in the file, except the 32 factory items, which its comment describes.
+    size_t items = 0;
+    for (const auto& [key, value] : UnitDefaults())
+        items += key.rfind("factory.", 0) == 0 && key != "factory.count";
+    EXPECT_EQ(96u, items);
+    EXPECT_EQ(UnitDefaults().size() - items, keys);
 }

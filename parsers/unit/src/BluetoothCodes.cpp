@@ -33,6 +33,17 @@ void AddBluetoothCodes(ServerCodes& codes) {
     codes.requests[WPARAM_BT_SIRISTATE] = [](UnitContext& c, UINT w, LPARAM) {
         c.Answer(Report::Value(WM_BT_INFO, w, static_cast<LPARAM>(c.State().Int("bt.siri_state"))));
     };
+    // A running call reports its seconds whenever the second changes.
+    codes.pumps.push_back([](UnitContext& c) {
+        CallState& call = c.Call();
+        if (!call.active)
+            return;
+        int64_t seconds = static_cast<int64_t>((c.NowMs() - call.startMs) / 1000);
+        if (seconds == call.lastReportedSeconds)
+            return;
+        call.lastReportedSeconds = seconds;
+        c.Broadcast(Report::Value(WM_BT_INFO, WPARAM_BT_CALLTIME, static_cast<LPARAM>(seconds)));
+    });
     // The call tip's three buttons: passed to the unit, answered by the call state.
     for (UINT key : {1u, 3u, 4u})
         codes.keys[key] = [](UnitContext&, KeyAction, UINT) {};

@@ -2,6 +2,8 @@
 // differ).
 #include "CodeTable.h"
 
+#include <parsers/QMRFSettingParser.h>
+#include <parsers/QMRMediaParsers.h>
 #include <parsers/QMRSettingParser.h>
 
 #include <cstring>

@@ -78,7 +78,7 @@ struct SimUnit::Impl {
     bool loaded = false;
     unsigned generation = 0;
     UnitState state;
-    CallState call;
+    LiveState live;
     CodeTables codes;
     std::map<ObjectId, Server> objects;
     ObjectId nextObject = 1;
@@ -96,8 +96,18 @@ struct SimUnit::Impl {
             return;
         generation = qmr::DeviceGeneration();
         state.Load(qmr::DeviceRoot() + "/unit.ini");
-        call = CallState{};
+        ResetLive();
         loaded = true;
+    }
+
+    void ResetLive() {
+        live.call = CallState{};
+        WifiState& wifi = live.wifi;
+        for (auto& record : wifi.networks)
+            wifi.retired.push_back(std::move(record));
+        std::vector<std::unique_ptr<LISTWIFIITEMINFO>> retired = std::move(wifi.retired);
+        wifi = WifiState{};
+        wifi.retired = std::move(retired);
     }
 
     Server ServerOf(ObjectId object) const {
@@ -143,6 +153,15 @@ struct SimUnit::Impl {
                 Debug(L"[unit] callback unregistered during a report; not called\r\n");
                 continue;
             }
+            if (report.kind == Report::Kind::Record && report.textPointerAt != SIZE_MAX) {
+                // A fresh copy with the pointer to this report's text, so copies of reports stay valid.
+                std::vector<BYTE> record = report.record;
+                const wchar_t* text = report.text.c_str();
+                if (report.textPointerAt + sizeof text <= record.size())
+                    std::memcpy(record.data() + report.textPointerAt, &text, sizeof text);
+                r.callback(report.message, report.wParam, reinterpret_cast<LPARAM>(record.data()), r.context);
+                continue;
+            }
             r.callback(report.message, report.wParam, ParamOf(report), r.context);
         }
     }
@@ -151,6 +170,7 @@ struct SimUnit::Impl {
     struct Outcome {
         std::vector<Registration> caller, server;
         std::vector<Report> answers, broadcasts;
+        std::vector<std::pair<std::vector<Registration>, Report>> elsewhere;
         std::vector<std::pair<UINT, UINT>> menuKeys;
         std::vector<MenuKeyHandler> menuHandlers;
     };
@@ -161,6 +181,8 @@ struct SimUnit::Impl {
         o.server = RegistrationsOfServer(ServerOf(object));
         o.answers = std::move(c.Answers());
         o.broadcasts = std::move(c.Broadcasts());
+        for (auto& [server, report] : c.Elsewhere())
+            o.elsewhere.emplace_back(RegistrationsOfServer(server), std::move(report));
         o.menuKeys = std::move(c.MenuKeys());
         if (!o.menuKeys.empty())
             for (auto& [token, handler] : menuHandlers)
@@ -173,6 +195,8 @@ struct SimUnit::Impl {
             Deliver(o.caller, r);
         for (const Report& r : o.broadcasts)
             Deliver(o.server, r);
+        for (const auto& [targets, r] : o.elsewhere)
+            Deliver(targets, r);
         for (auto [key, subPage] : o.menuKeys)
             for (const MenuKeyHandler& h : o.menuHandlers)
                 h(key, subPage);
@@ -196,6 +220,15 @@ SimUnit::SimUnit() : m_impl(std::make_unique<Impl>()) {
     AddCommCodes(m_impl->codes[static_cast<int>(Server::Comm)]);
     AddAudioCodes(m_impl->codes[static_cast<int>(Server::Audio)]);
     AddBluetoothCodes(m_impl->codes[static_cast<int>(Server::Bluetooth)]);
+    AddRadioCodes(m_impl->codes[static_cast<int>(Server::Radio)]);
+    AddDvdCodes(m_impl->codes[static_cast<int>(Server::Dvd)]);
+    AddDvdVirtCodes(m_impl->codes[static_cast<int>(Server::DvdVirt)]);
+    AddSatRadioCodes(m_impl->codes[static_cast<int>(Server::SatRadio)]);
+    AddIpodCodes(m_impl->codes[static_cast<int>(Server::Ipod)]);
+    AddCdcCodes(m_impl->codes[static_cast<int>(Server::Cdc)]);
+    AddWifiCodes(m_impl->codes[static_cast<int>(Server::Wifi)]);
+    AddFSettingCodes(m_impl->codes[static_cast<int>(Server::FSetting)]);
+    AddFactoryModeKey(m_impl->codes[static_cast<int>(Server::Setting)]);
 }
 
 SimUnit::~SimUnit() = default;
@@ -253,7 +286,7 @@ HRESULT SimUnit::Key(ObjectId object, KeyAction action, UINT key) {
             Debug(m_impl->Where(object, op, key) + L": unknown key code\r\n");
             return E_INVALIDARG;
         }
-        UnitContext c(m_impl->state, m_impl->call, m_impl->clock());
+        UnitContext c(m_impl->state, m_impl->live, m_impl->clock());
         it->second(c, action, key);
         outcome = m_impl->Collect(object, c);
     }
@@ -267,7 +300,7 @@ HRESULT SimUnit::RequestInfo(ObjectId object, UINT code, LPARAM argument) {
         std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
         m_impl->EnsureLoaded();
         m_impl->Log(object, L"RequestInfo", {code, argument});
-        UnitContext c(m_impl->state, m_impl->call, m_impl->clock());
+        UnitContext c(m_impl->state, m_impl->live, m_impl->clock());
         auto answer = m_impl->answers.find({m_impl->ServerOf(object), code});
         if (answer != m_impl->answers.end()) {
             for (const Report& r : answer->second)
@@ -311,7 +344,7 @@ HRESULT SimUnit::Send(ObjectId object, const wchar_t* operation, UINT kind, WPAR
             Debug(m_impl->Where(object, operation, kind) + L": no record\r\n");
             return E_POINTER;
         }
-        UnitContext c(m_impl->state, m_impl->call, m_impl->clock());
+        UnitContext c(m_impl->state, m_impl->live, m_impl->clock());
         it->second.fn(c, wParam, lParam, record);
         outcome = m_impl->Collect(object, c);
     }
@@ -329,7 +362,7 @@ BOOL SimUnit::GetSetting(ObjectId object, UINT kind, void* buffer, UINT byteCoun
         Debug(m_impl->Where(object, L"GetSetting", kind) + L": unknown kind\r\n");
         return FALSE;
     }
-    UnitContext c(m_impl->state, m_impl->call, m_impl->clock());
+    UnitContext c(m_impl->state, m_impl->live, m_impl->clock());
     std::vector<BYTE> bytes = it->second(c);
     if (buffer == nullptr || byteCount < bytes.size()) {
         Debug(m_impl->Where(object, L"GetSetting", kind) + L": buffer of " + std::to_wstring(byteCount) +
@@ -338,6 +371,11 @@ BOOL SimUnit::GetSetting(ObjectId object, UINT kind, void* buffer, UINT byteCoun
     }
     std::memcpy(buffer, bytes.data(), bytes.size());
     return TRUE;
+}
+
+void SimUnit::Note(ObjectId object, const wchar_t* operation, std::vector<int64_t> args) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->Log(object, operation, std::move(args));
 }
 
 HRESULT SimUnit::Refuse(ObjectId object, const wchar_t* operation) {
@@ -394,13 +432,14 @@ void SimUnit::Pump() {
     {
         std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
         m_impl->EnsureLoaded();
-        CallState& call = m_impl->call;
-        if (call.active) {
-            int64_t seconds = static_cast<int64_t>((m_impl->clock() - call.startMs) / 1000);
-            if (seconds != call.lastReportedSeconds) {
-                call.lastReportedSeconds = seconds;
-                m_impl->queue.emplace_back(Server::Bluetooth, Report::Value(WM_BT_INFO, WPARAM_BT_CALLTIME,
-                                                                            static_cast<LPARAM>(seconds)));
+        for (int s = 0; s < kServerCount; ++s) {
+            for (const PumpFn& pump : m_impl->codes[s].pumps) {
+                UnitContext c(m_impl->state, m_impl->live, m_impl->clock());
+                pump(c);
+                for (Report& r : c.Broadcasts())
+                    m_impl->queue.emplace_back(static_cast<Server>(s), std::move(r));
+                for (auto& [server, r] : c.Elsewhere())
+                    m_impl->queue.emplace_back(server, std::move(r));
             }
         }
         due.swap(m_impl->queue);
@@ -424,12 +463,12 @@ void SimUnit::UnsubscribeMenuKeys(int token) {
 void SimUnit::StartCall(const std::wstring& name, const std::wstring& number) {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->EnsureLoaded();
-    m_impl->call = CallState{true, name, number, L"Talking", m_impl->clock(), -1};
+    m_impl->live.call = CallState{true, name, number, L"Talking", m_impl->clock(), -1};
 }
 
 void SimUnit::EndCall() {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    m_impl->call = CallState{};
+    m_impl->live.call = CallState{};
 }
 
 int64_t SimUnit::IntSetting(const std::string& key) {
@@ -455,7 +494,7 @@ void SimUnit::Restart() {
     m_impl->calls.clear();
     m_impl->answers.clear();
     m_impl->queue.clear();
-    m_impl->call = CallState{};
+    m_impl->live.call = CallState{};
 }
 
 } // namespace qmr::unit

@@ -33,12 +33,63 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"light.level3", "50"},
             {"light.column", "0"},
             {"light.row", "0"},
+            // Media source parsers.
+            {"media.radio_band", "0"},
+            {"media.radio_preset", "1"},
+            {"media.radio_channel", "0"},
+            {"media.radio_freq_x100", "8750"},
+            {"media.dvd_state", "1"},
+            {"media.dvd_speed", "0"},
+            {"media.dvd_number", "1"},
+            {"media.dvd_count", "12"},
+            {"media.dvdvirt_state", "1"},
+            {"media.dvdvirt_speed", "-1"},
+            {"media.dvdvirt_number", "1"},
+            {"media.dvdvirt_count", "10"},
+            {"media.ipod_state", "1"},
+            {"media.ipod_number", "1"},
+            {"media.ipod_count", "20"},
+            {"media.cdc_state", "1"},
+            {"media.cdc_speed", "0"},
+            {"media.cdc_track", "1"},
+            {"media.cdc_count", "10"},
+            {"media.cdc_disc", "1"},
+            {"media.satradio_state", "1"},
+            {"media.satradio_band", "0"},
+            {"media.satradio_number", "1"},
+            {"media.satradio_text", "SAT"},
+            // Wi-Fi parser: the card and up to three networks the unit sees.
+            {"wifi.card", "1"},
+            {"wifi.count", "3"},
+            {"wifi.0.name", "HomeNet"},
+            {"wifi.0.auth", "7"},
+            {"wifi.0.encryption", "6"},
+            {"wifi.0.signal", "-60"},
+            {"wifi.1.name", "CafeFree"},
+            {"wifi.1.auth", "0"},
+            {"wifi.1.encryption", "1"},
+            {"wifi.1.signal", "-75"},
+            {"wifi.2.name", "Office"},
+            {"wifi.2.auth", "4"},
+            {"wifi.2.encryption", "4"},
+            {"wifi.2.signal", "-85"},
+            // Start-up logo loader.
+            {"logo.internal_count", "8"},
+            {"logo.applied_size", "0"},
             // Bluetooth parser.
             {"bt.version", "BT 2.1"},
             {"bt.flags", "0"},
             {"bt.ormatip", "0"},
             {"bt.siri_state", "0"},
         };
+        // Factory items: "factory.<n>.name", ".colour" (0xRRGGBB) and ".value" for every position.
+        d["factory.count"] = "20";
+        for (int n = 0; n < 32; ++n) {
+            std::string item = "factory." + std::to_string(n) + ".";
+            d[item + "name"] = "Item " + std::to_string(n + 1);
+            d[item + "colour"] = "0xFFFFFF";
+            d[item + "value"] = "0";
+        }
         for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 17})
             d["audio.present" + std::to_string(n)] = "1";
         for (int n = 0; n < 18; ++n)

@@ -110,7 +110,12 @@ void UnitState::SetInt(const std::string& key, int64_t value) {
 }
 
 void UnitState::SetText(const std::string& key, const std::wstring& value) {
-    SetRaw(key, qmr::Utf8FromWide(value));
+    // One line per value: line breaks would end it early.
+    std::wstring line = value;
+    for (wchar_t& c : line)
+        if (c == L'\r' || c == L'\n')
+            c = L' ';
+    SetRaw(key, qmr::Utf8FromWide(line));
 }
 
 void UnitState::SetBytes(const std::string& key, const std::vector<BYTE>& value) {

@@ -48,6 +48,66 @@ DEFINE_GUID(CLSID_QMRCdcParser, 0xDBF1BD6F, 0xBE63, 0x4B70, 0x9E, 0x4E, 0x34, 0x
 // {F8E68C47-BB05-43E0-8191-BE1926EFD421}
 DEFINE_GUID(IID_IQMRCdcParser, 0xF8E68C47, 0xBB05, 0x43E0, 0x81, 0x91, 0xBE, 0x19, 0x26, 0xEF, 0xD4, 0x21);
 
+// Report codes (wParam) and their records; every word is 32-bit little-endian.
+#define WPARAM_RADIO_STATION 3 // stRadioStation
+#define WPARAM_DVD_PLAYSTATE 2 // stMediaPlayState
+#define WPARAM_DVD_NUMBER 4    // stMediaNumber
+#define WPARAM_CDC_PLAYSTATE 1 // stMediaPlayState
+#define WPARAM_CDC_TRACK 3     // stCdcTrack (13 carries the same record)
+#define WPARAM_CDC_TRACK2 13
+#define WPARAM_DVDVIRT_PLAYSTATE 1 // stMediaPlayState, speed -1 none
+#define WPARAM_DVDVIRT_NUMBER 3    // stMediaNumber (5 carries the same record)
+#define WPARAM_DVDVIRT_NUMBER2 5
+#define WPARAM_IPOD_PLAYSTATE 2   // stIpodPlayState
+#define WPARAM_IPOD_NUMBER 3      // stMediaNumber
+#define WPARAM_SATRADIO_STATE 2   // lParam: the state value
+#define WPARAM_SATRADIO_STATION 3 // stSatRadioStation
+#define SATRADIO_REQUEST_ALL 255
+
+struct stRadioStation {
+    signed char chBand; // 0 FM, 1 AM, 2 FML
+    BYTE byReserved[3];
+    int32_t nPreset;  // number shown after the band name
+    int32_t nChannel; // 0 none
+    float fFrequency; // MHz for FM, kHz for AM
+};
+static_assert(sizeof(stRadioStation) == 16, "four words");
+
+struct stMediaPlayState {
+    int32_t nState;
+    int32_t nReserved[2];
+    int32_t nSpeed; // 0 none (virtual disc: -1 none)
+};
+static_assert(sizeof(stMediaPlayState) == 16, "four words");
+
+struct stMediaNumber {
+    int32_t nNumber; // below 0 none
+    int32_t nCount;  // 0 none
+};
+static_assert(sizeof(stMediaNumber) == 8, "two words");
+
+struct stCdcTrack {
+    int32_t nTrack;
+    int32_t nCount; // 0 none, -1 nothing at all
+    int32_t nDisc;  // -1 none
+};
+static_assert(sizeof(stCdcTrack) == 12, "three words");
+
+struct stIpodPlayState {
+    BYTE byState;
+    BYTE byReserved[3];
+};
+static_assert(sizeof(stIpodPlayState) == 4, "one word");
+
+// Holds a pointer, so it has its natural size here; the text is valid during the report only.
+struct stSatRadioStation {
+    signed char chBand;
+    BYTE byReserved[3];
+    int32_t nReserved;
+    int32_t nNumber;
+    const WCHAR* pszText;
+};
+
 // The unnamed slots before each request keep the order and are refused.
 struct IQMRRadioParser : public IUnknown { // slot 8
     STDMETHOD(Reserved3)() = 0;

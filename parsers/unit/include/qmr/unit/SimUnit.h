@@ -39,6 +39,8 @@ public:
     HRESULT Send(ObjectId object, const wchar_t* operation, UINT kind, WPARAM wParam, LPARAM lParam);
     // Writes the record of kind into buffer when it fits in byteCount; FALSE (nothing written) otherwise.
     BOOL GetSetting(ObjectId object, UINT kind, void* buffer, UINT byteCount);
+    // Logs an operation whose work the server does itself (the logo loader's file reading).
+    void Note(ObjectId object, const wchar_t* operation, std::vector<int64_t> args);
     // Logs an operation the unit has no behaviour for and refuses it (E_NOTIMPL).
     HRESULT Refuse(ObjectId object, const wchar_t* operation);
 

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,10 +45,21 @@ struct Report {
     LPARAM value = 0;
     std::vector<BYTE> record;
     std::wstring text;
+    // When set, the record holds a pointer to text at this byte offset, filled in at delivery.
+    size_t textPointerAt = SIZE_MAX;
 
     static Report Value(UINT message, WPARAM wParam, LPARAM value);
     static Report Record(UINT message, WPARAM wParam, std::vector<BYTE> bytes);
     static Report Text(UINT message, WPARAM wParam, std::wstring text);
+    // A record whose pointer at offset points to text while the report is delivered.
+    template <class T>
+    static Report RecordWithText(UINT message, WPARAM wParam, const T& record, size_t offset,
+                                 std::wstring text) {
+        Report r = RecordOf(message, wParam, record);
+        r.text = std::move(text);
+        r.textPointerAt = offset;
+        return r;
+    }
     template <class T> static Report RecordOf(UINT message, WPARAM wParam, const T& record) {
         const BYTE* p = reinterpret_cast<const BYTE*>(&record);
         return Record(message, wParam, std::vector<BYTE>(p, p + sizeof(T)));

@@ -1,0 +1,18 @@
+// QMRDvdVirtParser.dll: the virtual disc parser, asked by the tip strip for the state of its source.
+#include "ParserObject.h"
+#include "ServerExports.h"
+
+class CQMRDvdVirtParser final : public qmr::parsers::ParserObject<IQMRDvdVirtParser> {
+public:
+    CQMRDvdVirtParser() : ParserObject(qmr::unit::Server::DvdVirt) {}
+
+    STDMETHODIMP Reserved3() override { return Refuse(L"slot 3"); }
+    STDMETHODIMP Reserved4() override { return Refuse(L"slot 4"); }
+    STDMETHODIMP Reserved5() override { return Refuse(L"slot 5"); }
+    STDMETHODIMP Reserved6() override { return Refuse(L"slot 6"); }
+    STDMETHODIMP Reserved7() override { return Refuse(L"slot 7"); }
+    STDMETHODIMP RequestInfo(UINT code) override { return Request(code, 0); }
+};
+
+QMR_PARSER_SERVER_EXPORTS(CQMRDvdVirtParser, CLSID_QMRDvdVirtParser, QMR_DVDVIRTPARSER_SERVER,
+                          L"QMR virtual disc parser", nullptr)

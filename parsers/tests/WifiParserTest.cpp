@@ -1,0 +1,173 @@
+// The Wi-Fi parser through COM: the networks, connecting with a key that is never kept, scans while shown.
+#include "ServerHarness.h"
+
+#include "qmr/debuglog.h"
+#include "qmr/unit/SimUnit.h"
+
+#include <parsers/QMRWifiInfo.h>
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <vector>
+
+using qmr::unit::SimUnit;
+
+namespace {
+
+struct WifiPage {
+    struct Seen {
+        WPARAM code;
+        LPARAM value;
+    };
+    std::vector<Seen> seen;
+    static LRESULT CallBack(UINT msg, WPARAM w, LPARAM l, void* ctx) {
+        if (msg == WM_WIFI_INFO)
+            static_cast<WifiPage*>(ctx)->seen.push_back({w, l});
+        return 1;
+    }
+    std::vector<LPARAM> Values(WPARAM code) const {
+        std::vector<LPARAM> v;
+        for (const Seen& s : seen)
+            if (s.code == code)
+                v.push_back(s.value);
+        return v;
+    }
+};
+
+class WifiParserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SimUnit::Instance().Restart();
+        SimUnit::Instance().SetClock([this] { return m_now; });
+        qmr::debuglog::Clear();
+        ASSERT_EQ(S_OK, qmr::testing::CreateParser(m_device, "QMRWifiInfo.dll", CLSID_QMRWifiInfo,
+                                                   IID_IQMRWifiInfo, &m_wifi));
+        ASSERT_EQ(S_OK, m_wifi->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&m_event)));
+        m_event->RegisterEventCallBack(0, &WifiPage::CallBack, &m_page);
+    }
+    void TearDown() override {
+        m_event->UnregisterEventCallBack(0, &WifiPage::CallBack, &m_page);
+        m_event->Release();
+        m_wifi->Release();
+        SimUnit::Instance().SetClock(nullptr);
+        SimUnit::Instance().Restart();
+    }
+    // The page's opening requests; the networks in list order.
+    std::vector<LISTWIFIITEMINFO*> Open() {
+        for (UINT code : {16u, 1u, 2u, 5u})
+            m_wifi->RequestInfo(code, 0);
+        std::vector<LISTWIFIITEMINFO*> nets;
+        for (LPARAM p : m_page.Values(WPARAM_WIFI_ADDLIST))
+            nets.push_back(reinterpret_cast<LISTWIFIITEMINFO*>(p));
+        m_page.seen.clear();
+        return nets;
+    }
+
+    qmr::testing::TempDevice m_device;
+    uint64_t m_now = 1000;
+    IQMRWifiInfo* m_wifi = nullptr;
+    IQMRParserEvent* m_event = nullptr;
+    WifiPage m_page;
+};
+
+} // namespace
+
+TEST_F(WifiParserTest, the_opening_requests_give_the_card_and_every_network_in_row_order) {
+    for (UINT code : {16u, 1u, 2u, 5u})
+        EXPECT_EQ(S_OK, m_wifi->RequestInfo(code, 0));
+    EXPECT_EQ(E_INVALIDARG, m_wifi->RequestInfo(3, 0)); // no meaning known: refused with a debug line
+    auto nets = m_page.Values(WPARAM_WIFI_ADDLIST);
+    ASSERT_EQ(3u, nets.size());
+    const wchar_t* names[] = {L"HomeNet", L"CafeFree", L"Office"};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = reinterpret_cast<LISTWIFIITEMINFO*>(nets[i]);
+        EXPECT_EQ(i, r->nRow);
+        EXPECT_STREQ(names[i], r->tchName);
+        EXPECT_EQ(0, r->bConnected);
+    }
+    EXPECT_EQ(std::vector<LPARAM>({1}), m_page.Values(WPARAM_WIFI_CARDSTATE));
+    EXPECT_EQ(std::vector<LPARAM>({0}), m_page.Values(WPARAM_WIFI_CONNECTITEM));
+    EXPECT_TRUE(m_page.Values(WPARAM_WIFI_SELROW).empty());
+}
+
+TEST_F(WifiParserTest, a_secured_network_connects_with_a_key_which_is_wiped_and_never_logged) {
+    auto nets = Open();
+    LISTWIFIITEMINFO* home = nets[0];
+    EXPECT_EQ(S_OK, m_wifi->SendCommand(WM_WIFI_INFO, WIFICMD_CONNECT, reinterpret_cast<LPARAM>(home)));
+    EXPECT_EQ(std::vector<LPARAM>({0}), m_page.Values(WPARAM_WIFI_CONNECTSTATE)); // no key: not connected
+
+    m_page.seen.clear();
+    SimUnit::Instance().ClearCalls();
+    std::wcscpy(home->tchKey, L"correct horse");
+    m_wifi->SendCommand(WM_WIFI_INFO, WIFICMD_CONNECT, reinterpret_cast<LPARAM>(home));
+    EXPECT_EQ(std::vector<LPARAM>({2}), m_page.Values(WPARAM_WIFI_CONNECTSTATE));
+    EXPECT_EQ(0, home->tchKey[0]);
+    for (const auto& call : SimUnit::Instance().Calls())
+        EXPECT_TRUE(call.bytes.empty()) << "a record was copied into the call log";
+
+    m_now += 1499;
+    SimUnit::Instance().Pump();
+    EXPECT_EQ(1u, m_page.seen.size());
+    m_now += 1;
+    SimUnit::Instance().Pump();
+    EXPECT_EQ(std::vector<LPARAM>({2, 1}), m_page.Values(WPARAM_WIFI_CONNECTSTATE));
+    EXPECT_EQ(std::vector<LPARAM>({reinterpret_cast<LPARAM>(home)}), m_page.Values(WPARAM_WIFI_CONNECTITEM));
+    EXPECT_EQ(1, home->bConnected);
+
+    m_page.seen.clear();
+    m_wifi->RequestInfo(WPARAM_WIFI_SELROW, 0);
+    EXPECT_EQ(std::vector<LPARAM>({0}), m_page.Values(WPARAM_WIFI_SELROW));
+
+    m_wifi->SendCommand(WM_WIFI_INFO, WIFICMD_DISCONNECT, reinterpret_cast<LPARAM>(home));
+    m_now += 1500;
+    SimUnit::Instance().Pump();
+    EXPECT_EQ(std::vector<LPARAM>({2, 1}), m_page.Values(WPARAM_WIFI_DISCONNSTATE));
+    EXPECT_EQ(std::vector<LPARAM>({0}), m_page.Values(WPARAM_WIFI_CONNECTITEM));
+    EXPECT_EQ(0, home->bConnected);
+}
+
+TEST_F(WifiParserTest, an_open_network_connects_without_a_key_and_a_foreign_record_is_refused_unread) {
+    auto nets = Open();
+    LISTWIFIITEMINFO stranger{};
+    std::wcscpy(stranger.tchKey, L"leave me");
+    m_wifi->SendCommand(WM_WIFI_INFO, WIFICMD_CONNECT, reinterpret_cast<LPARAM>(&stranger));
+    EXPECT_EQ(std::vector<LPARAM>({0}), m_page.Values(WPARAM_WIFI_CONNECTSTATE));
+    EXPECT_STREQ(L"leave me", stranger.tchKey);
+    EXPECT_TRUE(qmr::debuglog::Contains(L"not one of the unit's networks"));
+
+    m_page.seen.clear();
+    m_wifi->SendCommand(WM_WIFI_INFO, WIFICMD_CONNECT, reinterpret_cast<LPARAM>(nets[1]));
+    m_now += 2000;
+    SimUnit::Instance().Pump();
+    EXPECT_EQ(std::vector<LPARAM>({2, 1}), m_page.Values(WPARAM_WIFI_CONNECTSTATE));
+    EXPECT_EQ(E_NOTIMPL, m_wifi->SendCommand(WM_WIFI_INFO + 1, WIFICMD_SCAN, 0));
+}
+
+TEST_F(WifiParserTest, scan_results_arrive_every_five_seconds_while_the_page_is_shown) {
+    auto nets = Open();
+    m_wifi->SendCommand(WM_WIFI_INFO, WIFICMD_PAGESTATE, 1);
+    m_now += 4999;
+    SimUnit::Instance().Pump();
+    EXPECT_TRUE(m_page.seen.empty());
+    m_now += 1;
+    SimUnit::Instance().Pump();
+    std::vector<LPARAM> expected;
+    for (LISTWIFIITEMINFO* r : nets)
+        expected.push_back(reinterpret_cast<LPARAM>(r));
+    EXPECT_EQ(expected, m_page.Values(WPARAM_WIFI_ADDLIST));
+    m_wifi->SendCommand(WM_WIFI_INFO, WIFICMD_PAGESTATE, 0);
+    m_now += 10000;
+    SimUnit::Instance().Pump();
+    EXPECT_EQ(3u, m_page.Values(WPARAM_WIFI_ADDLIST).size());
+}
+
+TEST_F(WifiParserTest, records_a_page_holds_stay_readable_after_the_unit_reloads) {
+    auto nets = Open();
+    SimUnit::Instance().Restart();
+    EXPECT_STREQ(L"HomeNet", nets[0]->tchName); // the old record is still alive
+    m_wifi->RequestInfo(WPARAM_WIFI_ADDLIST, 0);
+    auto fresh = m_page.Values(WPARAM_WIFI_ADDLIST);
+    ASSERT_EQ(3u, fresh.size());
+    EXPECT_NE(reinterpret_cast<LPARAM>(nets[0]), fresh[0]);
+}
