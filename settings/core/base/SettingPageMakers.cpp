@@ -1,0 +1,59 @@
+// The page classes of the plug-in as the container makes them. A page whose class is not in the plug-in
+// yet cannot be made (null), so a switch to its number shows nothing.
+#include "SettingPageFactory.h"
+
+#include "CQMRSettingBase.h"
+
+// The main menu: the container works without one until its class is in the plug-in.
+CQMRSettingBase* NewSettingMainPage() {
+    return nullptr;
+}
+
+CQMRSettingBase* NewSystemSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewNaviSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewVedioSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewFSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewGpsMonitorPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewTimeSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewLangSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewFXPSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewTriColorLightSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewLogoSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewBkgroundSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewTpSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewAudioSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewShotCupSetPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewNetWorkPage() {
+    return nullptr;
+}
+CQMRSettingBase* NewWifiPage() {
+    return nullptr;
+}

@@ -1,0 +1,162 @@
+// Shared by the settings page tests: a device with the unit's parser servers, a page window, the host's
+// control callback and the common parser the host hands in.
+#pragma once
+
+#include <windows.h>
+
+#include <QMRPage.h>
+#include <QMRProcessor.h>
+#include <parsers/QMRCommParser.h>
+#include <parsers/QMRSettingParser.h>
+
+#include "CreateParserObject.h"
+#include "qmr/clock.h"
+#include "qmr/debuglog.h"
+#include "qmr/testing/TempDevice.h"
+#include "qmr/unit/SimUnit.h"
+#include "qmr/window.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace settingtest {
+
+enum class SettingServer { Installed, Missing };
+
+// Copies a built server library into the device's \Windows without registering it: pages register a
+// server themselves when its first creation fails.
+inline void InstallServer(const qmr::testing::TempDevice& device, const std::string& fileName) {
+    device.makeDir("Windows");
+    std::filesystem::copy_file(std::string(QMR_PARSER_SERVER_DIR) + "/" + fileName,
+                               device.fs() / "Windows" / fileName,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// A throw-away device holding the common parser and (unless told otherwise) the setting parser, with the
+// unit's call log and the debug log emptied and the clock virtual.
+class SettingDevice : public qmr::testing::TempDevice {
+public:
+    explicit SettingDevice(SettingServer setting = SettingServer::Installed) {
+        makeDir("Windows");
+        InstallServer(*this, "QMRCommParser.dll");
+        if (setting == SettingServer::Installed)
+            InstallServer(*this, "QMRSettingParse.dll");
+        qmr::clock::UseVirtual();
+        qmr::unit::SimUnit::Instance().Restart();
+        qmr::unit::SimUnit::Instance().ClearCalls();
+        qmr::debuglog::Clear();
+    }
+};
+
+// The host's control callback: a control event goes to the page the host holds (the context).
+inline void HostCtrlCallBack(IQMRCtrlBase* ctrl, GUID, UINT event, void* context, UINT value) {
+    if (context != nullptr)
+        static_cast<CQMRPage*>(context)->OnCtrlEvent(ctrl, event, value);
+}
+
+// The common parser as the host makes it and hands it in with kind 2 (the caller releases it).
+inline IQMRCommParser* MakeCommParser() {
+    void* object = nullptr;
+    CreateParserObject(&object, QMR_COMMPARSER_SERVER, nullptr, &CLSID_QMRCommParser, &IID_IQMRCommParser);
+    qmr::debuglog::Clear();
+    return static_cast<IQMRCommParser*>(object);
+}
+
+// A top-level 800x480 window standing in for the host's page window.
+inline HWND MakePageWindow() {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW cls = {};
+        cls.lpfnWndProc = ::DefWindowProcW;
+        cls.lpszClassName = L"QmrSettingTestPage";
+        RegisterClassW(&cls);
+        registered = true;
+    }
+    return CreateWindowExW(0, L"QmrSettingTestPage", L"page", 0, 0, 0, 800, 480, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
+// The host's image loader and control host (kind 0): counts references, registers controls.
+class TestImageLoader final : public IQMRImageLoader {
+public:
+    ULONG refs = 1;
+    std::vector<IQMRCtrlBase*> ctrls;
+    STDMETHODIMP QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --refs; }
+    STDMETHODIMP AddCtrl(IQMRCtrlBase* ctrl) override {
+        ctrls.push_back(ctrl);
+        return S_OK;
+    }
+    STDMETHODIMP RemoveCtrl(IQMRCtrlBase* ctrl) override {
+        for (auto it = ctrls.begin(); it != ctrls.end(); ++it)
+            if (*it == ctrl) {
+                ctrls.erase(it);
+                return S_OK;
+            }
+        return E_INVALIDARG;
+    }
+    STDMETHODIMP LoadQSkinImage(const WCHAR*, int, IQMRImage** image) override {
+        *image = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP CreateBitmap(IQMRImage** bitmap, int, int, int, DWORD, COLORREF, DWORD, int,
+                              DWORD) override {
+        *bitmap = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetQSkinInfo(const WCHAR*, DWORD*) override { return E_NOTIMPL; }
+};
+
+// The host's system processor (kind 255): only its reference count matters here.
+class TestProcessor final : public IQMRProcessor {
+public:
+    ULONG refs = 1;
+    STDMETHODIMP QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --refs; }
+    STDMETHODIMP GetNaviPath(int*, WCHAR*, WCHAR*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetNaviPath(int, const WCHAR*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetCurLanguage(CStringArray&, WCHAR*) override { return E_NOTIMPL; }
+    STDMETHODIMP ChangeLanguage(const WCHAR*) override { return E_NOTIMPL; }
+    STDMETHODIMP_(int) QueryState(int) override { return -1; }
+    STDMETHODIMP ResetGps() override { return E_NOTIMPL; }
+    STDMETHODIMP BindGpsMonitorWnd(HWND, COLORREF, const COLORREF*, RECT) override { return E_NOTIMPL; }
+    STDMETHODIMP RefreshGpsMonitor() override { return E_NOTIMPL; }
+    STDMETHODIMP_(int) RetrieveTimeDateOptionParam(CStringArray&, CString&) override { return 0; }
+    STDMETHODIMP GetZoneLocalTime(SYSTEMTIME*, int) override { return E_NOTIMPL; }
+    STDMETHODIMP_(int) ChangeTimeZone(SYSTEMTIME*, int, SYSTEMTIME) override { return 0; }
+    STDMETHODIMP GetSystemVersions(CStringArray&) override { return E_NOTIMPL; }
+};
+
+// The key calls one server received, as "KeyDown 7".
+inline std::vector<std::string> KeyCalls(qmr::unit::Server server) {
+    std::vector<std::string> keys;
+    for (const qmr::unit::CallRecord& call : qmr::unit::SimUnit::Instance().Calls()) {
+        if (call.server != server || call.operation.rfind(L"Key", 0) != 0)
+            continue;
+        std::string line(call.operation.begin(), call.operation.end());
+        for (int64_t arg : call.args)
+            line += " " + std::to_string(arg);
+        keys.push_back(line);
+    }
+    return keys;
+}
+
+// Calls of one operation on one server (any arguments).
+inline std::vector<qmr::unit::CallRecord> CallsOf(qmr::unit::Server server, const std::wstring& operation) {
+    std::vector<qmr::unit::CallRecord> found;
+    for (const qmr::unit::CallRecord& call : qmr::unit::SimUnit::Instance().Calls())
+        if (call.server == server && call.operation == operation)
+            found.push_back(call);
+    return found;
+}
+
+} // namespace settingtest
