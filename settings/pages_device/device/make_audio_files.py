@@ -59,7 +59,8 @@ def layout():
     out.append(ctrl(4831, "checkbox", ltrb(620, 300, 153, 66), images=[10, 9], texts=30, fmt=37))
     out.append(ctrl(4670, "button", ltrb(257, 139, 284, 240), images=[29], cmds=()))
     out.append(ctrl(4671, "pointgrid", ltrb(303, 155, 200, 200)))
-    for cid, left, top, key, text in ((4674, 196, 223, 30, 21), (4673, 498, 223, 29, 22),
+    # The right step button keeps clear of the grid's last column (x 503).
+    for cid, left, top, key, text in ((4674, 196, 223, 30, 21), (4673, 505, 223, 29, 22),
                                       (4669, 346, 88, 28, 19), (4668, 346, 370, 27, 20)):
         r = ltrb(left, top, 105, 66)
         out.append(ctrl(cid, "button", r, images=[24, 23], texts=text, key=key, textrect=r))

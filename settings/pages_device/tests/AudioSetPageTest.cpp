@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace {
@@ -60,7 +61,8 @@ protected:
         if (layout == Layout::DeviceFile)
             for (const char* file : {"Audio.xml", "Gongfang.QSkin"})
                 std::filesystem::copy_file(std::string(QMR_DEVICE_WINDOWS_DIR) + "/" + file,
-                                           m_device.fs() / "Windows" / file);
+                                           m_device.fs() / "Windows" / file,
+                                           std::filesystem::copy_options::overwrite_existing);
         m_page = new CQMRAudioSetPage;
         m_page->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
         m_page->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
@@ -333,6 +335,153 @@ TEST_F(AudioPageTest, capability_reports_without_a_record_change_nothing) {
     EXPECT_EQ(m_page->WindowProc(WM_AUDIO_INFO, WPARAM_AUDIO_ATBU, 0), 1);
     EXPECT_EQ(m_page->WindowProc(WM_AUDIO_INFO, WPARAM_AUDIO_ATBUEX, 0), 1);
     EXPECT_EQ(m_page->DumpCtrlTree(), before);
+}
+
+// What makes two pages' controls alike: type, images and key binding.
+struct CtrlShape {
+    GUID type;
+    std::vector<int> images;
+    UINT key;
+    bool viaCommon;
+    bool operator==(const CtrlShape& o) const {
+        return IsEqualGUID(type, o.type) && images == o.images && key == o.key && viaCommon == o.viaCommon;
+    }
+};
+
+std::map<UINT, CtrlShape> Shapes(CQMRAudioSetPage& page) {
+    std::map<UINT, CtrlShape> shapes;
+    for (IQMRCtrlBase* c : page.GetCtrls()) {
+        const stCtrlState* s = c->GetCtrlState();
+        bool viaCommon = true;
+        const UINT key = page.GetPageCtrlKeyID(s->id, viaCommon);
+        shapes[s->id] = {s->type, s->images, key, viaCommon};
+    }
+    return shapes;
+}
+
+TEST_F(AudioPageTest, the_device_layout_makes_the_same_controls_as_the_code_plus_the_layout_only_ones) {
+    std::map<UINT, CtrlShape> code = Shapes(*Open());
+    delete m_page;
+    m_page = nullptr;
+    std::map<UINT, CtrlShape> layout = Shapes(*Open(Layout::DeviceFile));
+
+    std::vector<UINT> extra;
+    for (const auto& [id, shape] : layout) {
+        auto it = code.find(id);
+        if (it == code.end())
+            extra.push_back(id);
+        else
+            EXPECT_TRUE(it->second == shape) << id;
+    }
+    EXPECT_EQ(extra, (std::vector<UINT>{4629, 4717, 4719, 4831}));
+    EXPECT_EQ(layout.size(), code.size() + 4);
+    EXPECT_EQ(layout.at(4629).key, 14u);
+    EXPECT_THAT(Json(4629), HasSubstr("\"text\":\"Default\""));
+}
+
+TEST_F(AudioPageTest, the_device_layout_gives_a_page_without_overlaps_on_either_tab) {
+    Open(Layout::DeviceFile); // unit.ini: seat mode 0 with a second tab, every item present
+    // The level area and the effect row are size sources; the preset name is drawn on its frame.
+    for (UINT id : {4717u, 4719u})
+        Ctrl(id)->ShowCtrl(CTRL_HIDE);
+    // Level sizes from the layout: 42 x 50 buttons, 42 x 110 sliders, 28 high value labels; gy 12.
+    EXPECT_THAT(Json(4608), HasSubstr(RectJson(204, 84, 246, 134)));
+    EXPECT_THAT(Json(4611), HasSubstr(RectJson(202, 346, 248, 386)));
+    EXPECT_THAT(Json(4612), HasSubstr("\"text\":\"7\""));
+    EXPECT_THAT(Json(4636), HasSubstr("\"text\":\"Flat\""));
+    EXPECT_EQ(Overlaps(*m_page, {{4635, 4636}}), std::vector<std::string>());
+    EXPECT_EQ(OverMainMenu(*m_page), std::vector<UINT>());
+
+    SimUnit::Instance().SetIntSetting("audio.seat_mode", 1);
+    ASSERT_EQ(m_page->m_pAudioParser->RequestInfo(AUDIO_REQUEST_ALL, 0), S_OK);
+    m_page->OnCtrlEvent(Ctrl(4832), CTRLEVT_RELEASE, 1);
+    ASSERT_THAT(Json(4831), HasSubstr("\"visible\":true"));
+    // The step buttons sit on the seat frame's edges and the grid inside it.
+    std::set<std::pair<UINT, UINT>> onFrame;
+    for (UINT id : {4668u, 4669u, 4671u, 4673u, 4674u})
+        onFrame.insert({4670, id});
+    EXPECT_EQ(Overlaps(*m_page, onFrame), std::vector<std::string>());
+    EXPECT_EQ(OverMainMenu(*m_page), std::vector<UINT>());
+}
+
+TEST_F(AudioPageTest, the_extended_record_shows_the_extra_toggle_on_the_seat_tab_only_when_present) {
+    SimUnit::Instance().SetAnswer(Server::Audio, AUDIO_REQUEST_ALL, {});
+    Open(Layout::DeviceFile);
+    Report(WPARAM_AUDIO_ATBU, Record(1, 1));
+    STAUDIOATBUEX ex{};
+    ex.bExToggle = 1;
+    ex.bExToggleOn = 1;
+    ASSERT_TRUE(
+        SimUnit::Instance().Inject(Server::Audio, Report::RecordOf(WM_AUDIO_INFO, WPARAM_AUDIO_ATBUEX, ex)));
+    EXPECT_THAT(Json(4831), HasSubstr("\"visible\":false")); // level tab
+    EXPECT_EQ(State(4831).checked, 1);
+    m_page->OnCtrlEvent(Ctrl(4832), CTRLEVT_RELEASE, 1);
+    EXPECT_THAT(Json(4831), HasSubstr("\"visible\":true"));
+
+    ex.bExToggle = 0;
+    ex.bExToggleOn = 0;
+    ASSERT_TRUE(
+        SimUnit::Instance().Inject(Server::Audio, Report::RecordOf(WM_AUDIO_INFO, WPARAM_AUDIO_ATBUEX, ex)));
+    EXPECT_THAT(Json(4831), HasSubstr("\"visible\":false"));
+    EXPECT_EQ(State(4831).checked, 0);
+}
+
+TEST_F(AudioPageTest, the_effect_row_shares_its_free_width_between_buttons_name_and_toggles) {
+    SimUnit::Instance().SetAnswer(Server::Audio, AUDIO_REQUEST_ALL, {});
+    Open(); // no layout: row 206, 383, 594 wide; buttons 60, name 200, toggles 53 x 54
+    m_page->MoveYinXiaoCtrls(true, true, true);
+    // g = (594 - 120 - 200 - 106) / 6 = 28.
+    EXPECT_THAT(Json(4634), HasSubstr(RectJson(234, 0, 294, 60)));
+    EXPECT_THAT(Json(4635), HasSubstr(RectJson(294, 0, 550, 40)));
+    EXPECT_THAT(Json(4633), HasSubstr(RectJson(550, 0, 610, 60)));
+    EXPECT_THAT(Json(4628), HasSubstr(RectJson(638, 0, 691, 54)));
+    EXPECT_THAT(Json(4630), HasSubstr(RectJson(719, 0, 772, 54)));
+    const std::string before = m_page->DumpCtrlTree();
+    m_page->MoveYinXiaoCtrls(false, true, true);
+    EXPECT_EQ(m_page->DumpCtrlTree(), before);
+}
+
+extern "C" int CreatePage(CQMRPage** page, int value);
+
+TEST_F(AudioPageTest, sub_page_15_opens_in_the_container_and_takes_touches_through_it) {
+    for (const char* file : {"Audio.xml", "Gongfang.QSkin"})
+        std::filesystem::copy_file(std::string(QMR_DEVICE_WINDOWS_DIR) + "/" + file,
+                                   m_device.fs() / "Windows" / file);
+    CQMRPage* container = nullptr;
+    ASSERT_EQ(CreatePage(&container, 0), 0);
+    TestProcessor processor;
+    container->SetCallBackFunAndHWnd(HostCtrlCallBack, container, m_wnd);
+    container->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
+    container->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
+    container->AddInterfacePointer(&processor, QMR_IFKIND_PROCESSOR);
+    container->InitPage();
+    container->SwitchSubPage(15);
+
+    auto* page = dynamic_cast<CQMRAudioSetPage*>(static_cast<CQMRSettingBase*>(container)->m_pSubPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_nSubPageId, 15u);
+    EXPECT_TRUE(page->IsPageShown());
+    const std::string dump = page->DumpCtrlTree();
+    EXPECT_THAT(dump, HasSubstr("{\"id\":4612,"));
+    EXPECT_THAT(dump,
+                HasSubstr("\"skin\":\"Gongfang.QSkin\",\"layout\":\"Audio.xml\",\"language\":\"Audio.lng\""));
+
+    // A touch reports to the container, which hands it to the sub-page.
+    SimUnit::Instance().ClearCalls();
+    IQMRCtrlBase* up = page->GetCtrlById(4608);
+    ASSERT_NE(up, nullptr);
+    HostCtrlCallBack(up, CTRLTYPE_BUTTON, CTRLEVT_PRESS, container, 0);
+    EXPECT_EQ(KeyCalls(Server::Audio), (std::vector<std::string>{"KeyDown 1"}));
+    EXPECT_THAT(page->DumpCtrlTree(), HasSubstr("\"text\":\"8\""));
+
+    container->ClosePage();
+    EXPECT_EQ(CQMRSettingBase::m_spContainer, nullptr);
+    // The page's registration went with it: a later report reaches nobody.
+    ReportValue(0, 3);
+    CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
+    CQMRSettingBase::m_spCallBackParam = nullptr;
+    CQMRSettingBase::m_spImageLoader = nullptr;
+    CQMRSettingBase::m_spProcessor = nullptr;
 }
 
 } // namespace
