@@ -495,6 +495,11 @@ void CQMRAudioSetPage::MoveAudioCtrls() {
     if (levelOnly) {
         Move(kTabToggle, 0, 0, 0, 0);
         m_bSeatTab = 0;
+    } else if (IQMRCtrlBase* toggle = GetCtrl(kTabToggle)) {
+        // A later record with a seat tab brings the toggle back.
+        RECT rect = {};
+        if (toggle->GetCtrlRect(&rect) && IsRectEmpty(&rect) && toggle->GetCtrlLayoutRect(&rect))
+            toggle->MoveCtrl(&rect);
     }
 
     for (UINT item = 0; item < AUDIO_ITEM_COUNT; ++item) {

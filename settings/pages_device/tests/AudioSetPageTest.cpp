@@ -179,6 +179,11 @@ TEST_F(AudioPageTest, seat_mode_0_without_a_second_tab_shows_only_the_level_tab_
     EXPECT_EQ(m_page->m_bSeatTab, 0);
     EXPECT_EQ(Overlaps(*m_page, {}), std::vector<std::string>());
     EXPECT_EQ(OverMainMenu(*m_page), std::vector<UINT>());
+
+    // A later record with a second tab brings the toggle back.
+    Report(WPARAM_AUDIO_ATBU, Record(0, 1));
+    EXPECT_THAT(Json(4832), HasSubstr(RectJson(670, 83, 773, 149)));
+    EXPECT_THAT(Json(4608), HasSubstr(RectJson(204, 78, 246, 135)));
 }
 
 TEST_F(AudioPageTest, seat_mode_puts_the_grid_on_the_seat_tab_and_selects_row_and_column_cells) {
