@@ -186,6 +186,18 @@ TEST(SpinListControl, entries_step_with_wrap_around_and_the_text_shows_the_curre
     EXPECT_EQ(Cmd(spin, SPINCMD_SETCUR, 2, 0), 0);
     EXPECT_EQ(spin->GetCtrlState()->text, L"AM 2");
     EXPECT_EQ(Cmd(spin, SPINCMD_SETCUR, 3, 0), -1);
+    // Deleting an entry before the current one keeps the same entry current; deleting the last one
+    // that is current moves to the one before.
+    EXPECT_EQ(Cmd(spin, SPINCMD_DELETE, 0, 0), 0);
+    EXPECT_EQ(spin->GetCtrlState()->spinCur, 1);
+    EXPECT_EQ(spin->GetCtrlState()->text, L"AM 2");
+    EXPECT_EQ(Cmd(spin, SPINCMD_DELETE, 1, 0), 0);
+    EXPECT_EQ(spin->GetCtrlState()->text, L"AM 1");
+    EXPECT_EQ(Cmd(spin, SPINCMD_ADDSTRING, Addr(L"AM 0"), 0), 0); // inserted before the current entry
+    EXPECT_EQ(spin->GetCtrlState()->text, L"AM 1");
+    const WCHAR* first = nullptr;
+    EXPECT_EQ(Cmd(spin, SPINCMD_GETTEXT, 0, reinterpret_cast<LPARAM>(&first)), 0);
+    EXPECT_STREQ(first, L"AM 0");
     EXPECT_EQ(Cmd(spin, SPINCMD_DELETE, static_cast<WPARAM>(-1), 0), 0);
     EXPECT_EQ(Get(spin, SPINCMD_GETCOUNT), 0);
     int cur = 5;

@@ -1,6 +1,9 @@
 // Touches the host gives controls become the messages a page's DefWindowProcW receives.
 #include "FrameTestSupport.h"
 
+#include "qmr/clock.h"
+#include "qmr/window.h"
+
 #include <gtest/gtest.h>
 
 using namespace frametest;
@@ -165,4 +168,43 @@ TEST(Touch, a_page_may_delete_the_control_it_is_hearing_from) {
     const std::vector<Msg> expected = {{WM_COMMAND, 4870, 0}, {WM_PAGE_KEY, 4871, 1}, {WM_PAGE_KEY, 4871, 0}};
     EXPECT_EQ(page.defMsgs, expected); // a deleted control reports nothing more
     page.ClearInterfacePointer(0);
+}
+
+TEST(Touch, events_handed_to_a_container_use_the_key_bindings_of_the_control_s_own_page) {
+    TestPage container, subPage;
+    Delivery delivery{&container, {}};
+    subPage.SetCallBackFunAndHWnd(&HostCallback, &delivery, nullptr); // as copied from the container
+    IQMRCtrlBase* step = subPage.Make(CTRLTYPE_BUTTON, 1721, 219, 137, 60, 60);
+    subPage.SetPageCtrlKeyID(1721, 17, false);
+    Tap(step, POINT{220, 140}, POINT{220, 140});
+    const std::vector<Msg> expected = {{WM_PAGE_KEY, 1721, 1}, {WM_PAGE_KEY, 1721, 0}};
+    EXPECT_EQ(container.defMsgs, expected); // the container passes them on to its pages
+    EXPECT_TRUE(subPage.defMsgs.empty());
+}
+
+TEST(Touch, holding_a_bound_control_repeats_the_hold_until_it_is_released) {
+    qmr::clock::UseVirtual();
+    TestPage page;
+    IQMRCtrlBase* bound = page.Make(CTRLTYPE_BUTTON, 1722, 416, 137, 60, 60);
+    IQMRCtrlBase* plain = page.Make(CTRLTYPE_BUTTON, 1736, 0, 0, 60, 60);
+    page.SetPageCtrlKeyID(1722, 16, false);
+    bound->OnTouchDown(POINT{420, 140});
+    plain->OnTouchDown(POINT{10, 10});
+    qmr::RunFor(499);
+    EXPECT_EQ(page.defMsgs.size(), 1u); // the press only
+    qmr::RunFor(1 + 200 + 200);         // 500 ms: first hold, then every 200 ms
+    bound->OnTouchUp(POINT{420, 140});
+    plain->OnTouchUp(POINT{10, 10});
+    qmr::RunFor(1000);
+    const std::vector<Msg> expected = {{WM_PAGE_KEY, 1722, 1}, {WM_PAGE_KEY, 1722, 2}, {WM_PAGE_KEY, 1722, 2},
+                                       {WM_PAGE_KEY, 1722, 2}, {WM_PAGE_KEY, 1722, 0}, {WM_COMMAND, 1736, 0}};
+    EXPECT_EQ(page.defMsgs, expected);
+
+    // Deleting a held control stops its repeat.
+    page.defMsgs.clear();
+    bound->OnTouchDown(POINT{420, 140});
+    page.DeleteCtrl(1722);
+    qmr::RunFor(1000);
+    EXPECT_EQ(page.defMsgs.size(), 1u);
+    qmr::clock::UseReal();
 }

@@ -11,7 +11,7 @@ struct stCtrlState;
 // What a control reports through its page's control callback (the event argument).
 enum QMRCtrlEvent : UINT {
     CTRLEVT_PRESS = 1,          // touch down on the control
-    CTRLEVT_HOLD = 2,           // the touch is still held (sent each time the host ticks a held control)
+    CTRLEVT_HOLD = 2,           // the touch is still held (500 ms after the press, then every 200 ms)
     CTRLEVT_RELEASE = 3,        // touch up; value 1 inside the control, 0 outside
     CTRLEVT_SCROLL = 4,         // slider thumb moved; value the new slider value
     CTRLEVT_SCROLL_RELEASE = 5, // slider thumb released; value the slider value
@@ -69,7 +69,7 @@ struct IQMRCtrlBase : public IUnknown {
     STDMETHOD_(BOOL, OnTouchDown)(POINT pt) = 0; // 34
     STDMETHOD_(BOOL, OnTouchMove)(POINT pt) = 0; // 35
     STDMETHOD_(BOOL, OnTouchUp)(POINT pt) = 0;   // 36
-    STDMETHOD_(BOOL, OnTouchHold)() = 0;         // 37: the host's repeat tick while a touch is held
+    STDMETHOD_(BOOL, OnTouchHold)() = 0;         // 37: one hold report now, while a touch is held
     STDMETHOD_(BOOL, HitTest)(POINT pt) = 0;     // 38: shown, attached and inside the rectangle
 
 protected:

@@ -2,6 +2,8 @@
 #include "CQMRCtrl.h"
 
 #include <cstdarg>
+#include <map>
+#include <mutex>
 
 // Framework-internal IID: QueryInterface with it answers the CQMRCtrl behind an interface.
 // {0B7E4A31-9C2F-4D18-A6E3-55F0C2B1D907}
@@ -9,6 +11,8 @@ DEFINE_GUID(IID_CQMRCtrlImpl, 0x0B7E4A31, 0x9C2F, 0x4D18, 0xA6, 0xE3, 0x55, 0xF0
 
 namespace {
 constexpr int kMaxImages = 64;
+std::mutex g_holdLock;
+std::map<UINT_PTR, CQMRCtrl*> g_holdTimers; // each entry holds a reference
 constexpr int kMaxColors = 16;
 } // namespace
 
@@ -40,6 +44,7 @@ void CQMRCtrl::Bind(CQMRPage* owner, UINT pageId, UINT subPageId, PFN_QMRCTRLCAL
 }
 
 void CQMRCtrl::Detach() {
+    StopHoldTimer();
     m_state.attached = false;
     m_state.pressed = false;
     m_bHeld = false;
@@ -80,6 +85,7 @@ STDMETHODIMP_(BOOL) CQMRCtrl::EnableCtrl(BOOL enable) {
     if (!m_state.enabled && !TakesTouchWhenDisabled()) {
         m_state.pressed = false;
         m_bHeld = false;
+        StopHoldTimer();
     }
     return TRUE;
 }
@@ -91,6 +97,7 @@ STDMETHODIMP_(BOOL) CQMRCtrl::ShowCtrl(int show) {
     if (!m_state.visible) {
         m_state.pressed = false;
         m_bHeld = false;
+        StopHoldTimer();
     }
     return TRUE;
 }
@@ -247,6 +254,8 @@ STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchDown(POINT pt) {
     m_bHeld = true;
     m_state.pressed = true;
     OnPress(pt);
+    if (m_bHeld)
+        StartHoldTimer();
     return TRUE;
 }
 
@@ -265,6 +274,7 @@ STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchUp(POINT pt) {
     TouchHold hold(this);
     m_bHeld = false;
     m_state.pressed = false;
+    StopHoldTimer();
     OnRelease(pt, Contains(pt));
     return TRUE;
 }
@@ -295,4 +305,58 @@ void CQMRCtrl::Report(UINT event, UINT value) {
     else if (m_pOwner)
         m_pOwner->OnCtrlEvent(this, event, value);
     Release();
+}
+
+void CQMRCtrl::StartHoldTimer() {
+    bool viaCommon = false;
+    if (m_nHoldTimer || !m_pOwner || m_pOwner->GetPageCtrlKeyID(m_state.id, viaCommon) == 0)
+        return;
+    UINT_PTR id = SetTimer(nullptr, 0, kHoldDelayMs, &CQMRCtrl::HoldTimerProc);
+    if (!id)
+        return;
+    AddRef();
+    m_nHoldTimer = id;
+    m_bFirstHold = true;
+    std::lock_guard<std::mutex> lock(g_holdLock);
+    g_holdTimers[id] = this;
+}
+
+void CQMRCtrl::StopHoldTimer() {
+    if (!m_nHoldTimer)
+        return;
+    KillTimer(nullptr, m_nHoldTimer);
+    {
+        std::lock_guard<std::mutex> lock(g_holdLock);
+        g_holdTimers.erase(m_nHoldTimer);
+    }
+    m_nHoldTimer = 0;
+    Release(); // last: it may be the final reference
+}
+
+void CALLBACK CQMRCtrl::HoldTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+    CQMRCtrl* ctrl = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_holdLock);
+        auto it = g_holdTimers.find(id);
+        if (it == g_holdTimers.end())
+            return;
+        ctrl = it->second;
+    }
+    TouchHold hold(ctrl);
+    if (ctrl->m_bFirstHold) {
+        // After the first report the hold repeats at the shorter period.
+        ctrl->m_bFirstHold = false;
+        UINT_PTR next = SetTimer(nullptr, 0, kHoldRepeatMs, &CQMRCtrl::HoldTimerProc);
+        KillTimer(nullptr, id);
+        std::lock_guard<std::mutex> lock(g_holdLock);
+        g_holdTimers.erase(id);
+        if (next)
+            g_holdTimers[next] = ctrl;
+        ctrl->m_nHoldTimer = next;
+        if (!next) {
+            ctrl->Release(); // the timer's reference; the guard still holds one
+            return;
+        }
+    }
+    ctrl->OnTouchHold();
 }

@@ -73,6 +73,9 @@ protected:
     virtual void OnMoved() {}
     void Report(UINT event, UINT value);
     bool Contains(POINT pt) const;
+    // While a bound control is held, a window-less timer repeats the hold report.
+    void StartHoldTimer();
+    void StopHoldTimer();
     // Refuses a command with a debug line naming it.
     LRESULT Refuse(UINT command, const wchar_t* why);
 
@@ -80,12 +83,19 @@ protected:
 
 private:
     class TouchHold;
+    static void CALLBACK HoldTimerProc(HWND, UINT, UINT_PTR id, DWORD);
     std::atomic<ULONG> m_refs{1};
+    UINT_PTR m_nHoldTimer = 0;
+    bool m_bFirstHold = true;
     CQMRPage* m_pOwner = nullptr;
     PFN_QMRCTRLCALLBACK m_pfnCallBack = nullptr;
     void* m_pCallBackParam = nullptr;
     bool m_bHeld = false;
 };
+
+// First hold report after a press, then the repeat period, in milliseconds.
+constexpr UINT kHoldDelayMs = 500;
+constexpr UINT kHoldRepeatMs = 200;
 
 // Makes the control class for a type id; null for an unknown type.
 CQMRCtrl* CreateCtrlOfType(const GUID& type, UINT id, const RECT& rect);
