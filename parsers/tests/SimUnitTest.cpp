@@ -451,3 +451,168 @@ TEST_F(SimUnitTest, the_default_device_unit_ini_names_only_keys_the_unit_knows_w
     EXPECT_EQ(96u, items);
     EXPECT_EQ(UnitDefaults().size() - items, keys);
 }
+
+TEST_F(SimUnitTest, a_video_slider_move_is_clamped_kept_and_reported_with_all_three_levels) {
+    auto setting = attach(Server::Setting);
+    Received got;
+    got.records = {{2, 16}, {7, 4}};
+    unit().RegisterCallBack(setting, &Received::CallBack, &got);
+    struct Case {
+        UINT kind;
+        LPARAM value;
+        std::vector<int32_t> levels; // words 1-3 of the report
+    };
+    const Case cases[] = {
+        {2, 80, {50, 80, 50}},
+        {1, -5, {0, 80, 50}},
+        {3, 130, {0, 80, 100}},
+    };
+    for (const Case& c : cases) {
+        got.entries.clear();
+        EXPECT_EQ(S_OK, unit().Send(setting, L"SendSetting", c.kind, 0, c.value));
+        ASSERT_EQ(1u, got.entries.size());
+        EXPECT_EQ(2u, got.entries[0].wParam);
+        int32_t words[4];
+        std::memcpy(words, got.entries[0].record.data(), sizeof words);
+        EXPECT_EQ(c.levels, std::vector<int32_t>(words + 1, words + 4)) << c.kind;
+    }
+    got.entries.clear();
+    unit().Restart();
+    unit().RequestInfo(setting, 7, 0);
+    unit().RequestInfo(setting, 2, 0);
+    ASSERT_EQ(2u, got.entries.size());
+    EXPECT_EQ(std::vector<BYTE>(4, 0), got.entries[0].record); // mode 0
+    int32_t words[4];
+    std::memcpy(words, got.entries[1].record.data(), sizeof words);
+    EXPECT_EQ(100, words[3]);
+}
+
+TEST_F(SimUnitTest, system_switch_keys_flip_their_state_words_and_the_mask_comes_from_unit_ini) {
+    m_device.writeFile("../unit.ini", "[system]\nmask15=1\n");
+    unit().Restart();
+    auto setting = attach(Server::Setting);
+    Received got;
+    got.records = {{1, 40}, {32, 68}};
+    unit().RegisterCallBack(setting, &Received::CallBack, &got);
+    const std::pair<UINT, int> switches[] = {{2, 1}, {1, 0}, {5, 3}, {3, 2}, {4, 4}, {49, 9}};
+    for (auto [key, word] : switches) {
+        got.entries.clear();
+        unit().Key(setting, KeyAction::Down, key);
+        EXPECT_TRUE(got.entries.empty()) << key;
+        unit().Key(setting, KeyAction::Up, key);
+        ASSERT_EQ(1u, got.entries.size()) << key;
+        int32_t words[10];
+        std::memcpy(words, got.entries[0].record.data(), sizeof words);
+        EXPECT_EQ(1, words[word]) << key;
+    }
+    int32_t block[17];
+    std::memset(block, 0xEE, sizeof block);
+    EXPECT_TRUE(unit().GetSetting(setting, 0, block, sizeof block));
+    EXPECT_EQ(1, block[9]);
+    EXPECT_EQ(0, block[5]);
+
+    got.entries.clear();
+    unit().RequestInfo(setting, 32, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    int32_t mask[17];
+    std::memcpy(mask, got.entries[0].record.data(), sizeof mask);
+    EXPECT_EQ(1, mask[0]);
+    EXPECT_EQ(0, mask[10]);
+    EXPECT_EQ(1, mask[15]); // from unit.ini
+    EXPECT_EQ(0, mask[16]);
+}
+
+TEST_F(SimUnitTest,
+       a_skin_colour_command_is_kept_and_reported_as_hue_and_skin_change_to_every_common_parser) {
+    auto system = attach(Server::Comm), tip = attach(Server::Comm);
+    Received gotSystem, gotTip;
+    unit().RegisterCallBack(system, &Received::CallBack, &gotSystem);
+    unit().RegisterCallBack(tip, &Received::CallBack, &gotTip);
+    EXPECT_EQ(S_OK, unit().Send(system, L"SendCommand", 16, 280, 280));
+    for (Received* r : {&gotSystem, &gotTip}) {
+        ASSERT_EQ(2u, r->entries.size());
+        EXPECT_EQ(192u, r->entries[0].wParam);
+        EXPECT_EQ(280, r->entries[0].lParam);
+        EXPECT_EQ(250u, r->entries[1].wParam);
+    }
+    unit().Send(system, L"SendCommand", 16, 400, 400);
+    EXPECT_EQ(360, gotTip.entries.back().lParam);
+    unit().Restart();
+    gotTip.entries.clear();
+    unit().RequestInfo(tip, 192, 0);
+    ASSERT_EQ(1u, gotTip.entries.size());
+    EXPECT_EQ(360, gotTip.entries[0].lParam);
+}
+
+TEST_F(SimUnitTest, date_and_time_option_keys_flip_their_option_for_its_report_and_get_kinds) {
+    auto setting = attach(Server::Setting);
+    Received got;
+    got.records = {{8, 4}, {9, 4}, {11, 4}};
+    unit().RegisterCallBack(setting, &Received::CallBack, &got);
+    struct Case {
+        UINT key;
+        UINT report;
+        UINT get; // 0: none
+        int32_t after;
+    };
+    const Case cases[] = {{15, 11, 9, 0}, {14, 8, 4, 1}, {13, 9, 3, 1}, {74, 15, 0, 1}};
+    for (const Case& c : cases) {
+        got.entries.clear();
+        unit().Key(setting, KeyAction::Up, c.key);
+        ASSERT_EQ(1u, got.entries.size()) << c.key;
+        EXPECT_EQ(c.report, got.entries[0].wParam);
+        int32_t reported = c.report == 15 ? int32_t(got.entries[0].lParam) : -1;
+        if (c.report != 15)
+            std::memcpy(&reported, got.entries[0].record.data(), sizeof reported);
+        EXPECT_EQ(c.after, reported) << c.key;
+        if (c.get) {
+            int32_t value = -1;
+            EXPECT_TRUE(unit().GetSetting(setting, c.get, &value, sizeof value));
+            EXPECT_EQ(c.after, value) << c.key;
+        }
+    }
+    int32_t time[6] = {26, 12, 27, 13, 50, -1};
+    EXPECT_EQ(S_OK, unit().Send(setting, L"SendSetting", 4, 0, reinterpret_cast<LPARAM>(time)));
+    EXPECT_EQ(S_OK, unit().Send(setting, L"SendSetting", 6, 22, 22));
+    unit().Restart();
+    EXPECT_EQ(22, unit().IntSetting("time.zone"));
+    EXPECT_EQ(0, unit().IntSetting("time.hour24"));
+    std::ifstream in(m_device.root() / "unit.ini");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("mcu_time=1A 00 00 00 0C 00 00 00 1B 00 00 00 0D"));
+}
+
+TEST_F(SimUnitTest, fxp_keys_flip_marks_and_step_the_mode_as_their_records_report) {
+    auto setting = attach(Server::Setting);
+    Received got;
+    got.records = {{4, sizeof(stFXPBtnsStatus)}, {5, sizeof(stFXPModeInfo)}, {239, 1}};
+    unit().RegisterCallBack(setting, &Received::CallBack, &got);
+    unit().Key(setting, KeyAction::Up, 27);
+    unit().Key(setting, KeyAction::Up, 45);
+    ASSERT_EQ(2u, got.entries.size());
+    stFXPBtnsStatus marks;
+    std::memcpy(&marks, got.entries[1].record.data(), sizeof marks);
+    EXPECT_EQ(1, marks.nMarks[3]);
+    EXPECT_EQ(0, marks.nMarks[0]);
+    EXPECT_EQ(1, marks.nCheck);
+
+    std::vector<int32_t> modes;
+    for (UINT key : {22u, 23u, 23u}) {
+        got.entries.clear();
+        unit().Key(setting, KeyAction::Up, key);
+        ASSERT_EQ(1u, got.entries.size());
+        stFXPModeInfo mode;
+        std::memcpy(&mode, got.entries[0].record.data(), sizeof mode);
+        modes.push_back(mode.nMode);
+    }
+    EXPECT_EQ(std::vector<int32_t>({1, 2, 0}), modes);
+
+    stFXPModeInfo read;
+    read.nMode = 77;
+    EXPECT_TRUE(unit().GetSetting(setting, 8, &read, sizeof read));
+    EXPECT_EQ(0, read.nMode);
+    got.entries.clear();
+    unit().RequestInfo(setting, 239, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(std::vector<BYTE>({0}), got.entries[0].record);
+}

@@ -4,6 +4,8 @@
 #include <parsers/QMRCommParser.h>
 #include <parsers/QMRAudioParser.h>
 
+#include <algorithm>
+
 namespace qmr::unit {
 namespace {
 
@@ -51,6 +53,15 @@ void AddCommCodes(ServerCodes& codes) {
     AnswerValue(codes, WPARAM_COMM_SOURCE, "comm.source");
     AnswerValue(codes, WPARAM_COMM_SOURCELABEL, "comm.source");
     AnswerValue(codes, WPARAM_COMM_SKINCOLOR, "comm.skin_color");
+    AnswerValue(codes, WPARAM_COMM_SKINHUE, "comm.skin_color");
+    // The skin colour (16, hue, hue), hue 0-360: kept and reported as the hue and as a skin change.
+    codes.sends[COMM_CMD_SKINCOLOR] = {
+        0, [](UnitContext& c, WPARAM hue, LPARAM, const std::vector<BYTE>&) {
+            int64_t value = std::clamp<int64_t>(static_cast<int64_t>(hue), 0, 360);
+            c.State().SetInt("comm.skin_color", value);
+            c.Broadcast(Report::Value(WM_COMM_INFO, WPARAM_COMM_SKINHUE, value));
+            c.Broadcast(Report::Value(WM_COMM_INFO, WPARAM_COMM_SKINCOLOR, value));
+        }};
     AnswerText(codes, WPARAM_COMM_KEYBOARDTEXT, "comm.keyboard_text");
     AnswerText(codes, WPARAM_COMM_UUID, "comm.uuid");
     AnswerText(codes, WPARAM_COMM_UUIDEX, "comm.uuidex");

@@ -27,6 +27,23 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"audio.second_tab", "1"},
             {"audio.ex_toggle", "1"},
             {"audio.ex_toggle_on", "0"},
+            // Setting parser: date and time options, the last time and zone the page set.
+            {"time.hour24", "1"},
+            {"time.option2", "0"},
+            {"time.option3", "0"},
+            {"time.option4", "0"},
+            {"time.four_options", "1"},
+            {"time.mcu_time", "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+            {"time.zone", "14"},
+            // Setting parser: FXP keys.
+            {"fxp.check", "0"},
+            {"fxp.mode", "0"},
+            {"fxp.state", "0"},
+            // Setting parser: video picture levels and mode.
+            {"video.level1", "50"},
+            {"video.level2", "50"},
+            {"video.level3", "50"},
+            {"video.mode", "0"},
             // Setting parser: button illumination levels and colour cell.
             {"light.level1", "50"},
             {"light.level2", "50"},
@@ -89,6 +106,13 @@ const std::map<std::string, std::string>& UnitDefaults() {
             d[item + "name"] = "Item " + std::to_string(n + 1);
             d[item + "colour"] = "0xFFFFFF";
             d[item + "value"] = "0";
+        }
+        for (int k = 0; k < 10; ++k)
+            d["fxp.mark" + std::to_string(k)] = "0";
+        // System options: switch states and the item mask (word 10 and the hue slider, 15 and 16, off).
+        for (int n = 0; n < 17; ++n) {
+            d["system.state" + std::to_string(n)] = "0";
+            d["system.mask" + std::to_string(n)] = (n == 10 || n >= 15) ? "0" : "1";
         }
         for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 17})
             d["audio.present" + std::to_string(n)] = "1";

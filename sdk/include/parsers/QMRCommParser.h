@@ -20,6 +20,7 @@ DEFINE_GUID(IID_IQMRCommParser, 0x77AA647E, 0xD118, 0x40DF, 0x8E, 0x9C, 0xB0, 0x
 #define WPARAM_COMM_SOURCE 17       // lParam: current media source id
 #define WPARAM_COMM_SOURCELABEL 21  // lParam: source id (low byte)
 #define WPARAM_COMM_FUNCFLAGS 160   // lParam: stMcuFuncFlags*
+#define WPARAM_COMM_SKINHUE 192     // lParam: hue 0-360
 #define WPARAM_COMM_UUID 244        // lParam: wide text
 #define WPARAM_COMM_SKINCOLOR 250   // lParam: hue
 #define WPARAM_COMM_VOLUMERANGE 255 // lParam: stCommVolumeRange*
@@ -27,6 +28,7 @@ DEFINE_GUID(IID_IQMRCommParser, 0x77AA647E, 0xD118, 0x40DF, 0x8E, 0x9C, 0xB0, 0x
 
 // Commands (first argument of SendCommand).
 #define COMM_CMD_LOGO 14
+#define COMM_CMD_SKINCOLOR 16 // (16, hue, hue)
 #define COMM_CMD_UUID 244
 
 // Key code of a touch on a page's own touch area.

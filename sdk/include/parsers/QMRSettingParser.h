@@ -17,6 +17,21 @@ DEFINE_GUID(IID_IQMRSettingParser, 0x594E9632, 0xE4CD, 0x42B2, 0xB4, 0x8B, 0x95,
 // {2F42B6B5-79CD-4B99-8064-D6B73626CC6F}
 DEFINE_GUID(IID_IQMRSettingQuery, 0x2F42B6B5, 0x79CD, 0x4B99, 0x80, 0x64, 0xD6, 0xB7, 0x36, 0x26, 0xCC, 0x6F);
 
+// FXP keys: marks of the key buttons (GetSetting 5, report 4).
+struct stFXPBtnsStatus {
+    int32_t nMarks[10]; // word k: the mark of the button with key code 24 + k
+    int32_t nCheck;     // the check state of the FXP switch button
+};
+static_assert(sizeof(stFXPBtnsStatus) == 44, "eleven words");
+
+// FXP mode (GetSetting 8, report 5): 32 bytes with the mode at byte 28. The name is a fixed text here,
+// not a string object, so that the record can be copied byte for byte; pages do not read it.
+struct stFXPModeInfo {
+    WCHAR szName[7];
+    int32_t nMode; // 0 or -1, 1, 2
+};
+static_assert(sizeof(stFXPModeInfo) == 32, "32 bytes");
+
 // Slots 3 to 6.
 struct IQMRSettingParser : public IUnknown {
     STDMETHOD(KeyDown)(UINT uKey) = 0;

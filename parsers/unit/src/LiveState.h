@@ -1,0 +1,42 @@
+// What the unit holds only in memory: the simulated call and the Wi-Fi networks handed to pages.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parsers/QMRWifiInfo.h>
+
+namespace qmr::unit {
+
+// A bluetooth call the unit simulates; not kept across a restart.
+struct CallState {
+    bool active = false;
+    std::wstring name, number, state;
+    uint64_t startMs = 0;
+    int64_t lastReportedSeconds = -1;
+};
+
+// The Wi-Fi networks the unit sees. Records handed to pages are never freed while the process lives.
+struct WifiState {
+    bool loaded = false;
+    bool pageShown = false;
+    uint64_t nextScanMs = 0;
+    std::vector<std::unique_ptr<LISTWIFIITEMINFO>> networks;
+    std::vector<std::unique_ptr<LISTWIFIITEMINFO>> retired; // from before a reload; pages may hold them
+    int connected = -1;                                     // index of the connected network
+    int connecting = -1;                                    // index whose connection completes at dueMs
+    int disconnecting = -1;
+    uint64_t dueMs = 0;
+};
+
+// What the unit holds only in memory.
+struct LiveState {
+    CallState call;
+    WifiState wifi;
+};
+
+} // namespace qmr::unit
