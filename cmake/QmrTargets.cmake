@@ -14,3 +14,27 @@ function(qmr_add_gtest name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# qmr_device_library(target): the target's library goes into the assembled device's \Windows.
+function(qmr_device_library target)
+  set_property(GLOBAL APPEND PROPERTY QMR_DEVICE_LIBRARIES ${target})
+endfunction()
+
+# Called once every layer is read (deferred by host/): the device assembly target, build/<preset>/device.
+function(qmr_finish_device)
+  get_property(libs GLOBAL PROPERTY QMR_DEVICE_LIBRARIES)
+  set(files "")
+  foreach(lib ${libs})
+    list(APPEND files "$<TARGET_FILE:${lib}>")
+  endforeach()
+  string(REPLACE ";" "|" files "${files}")
+  add_custom_target(qmr_device ALL
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/device -DDEST=${CMAKE_BINARY_DIR}/device
+            "-DLIBRARIES=${files}" -DDEVTOOL=$<TARGET_FILE:qmrdevtool> -P ${CMAKE_SOURCE_DIR}/host/AssembleDevice.cmake
+    COMMENT "Assembling the device image in ${CMAKE_BINARY_DIR}/device"
+    VERBATIM)
+  add_dependencies(qmr_device qmrdevtool)
+  if(libs)
+    add_dependencies(qmr_device ${libs})
+  endif()
+endfunction()

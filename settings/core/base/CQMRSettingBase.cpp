@@ -279,9 +279,10 @@ BOOL CQMRSettingBase::RegisterProgramFolderDll(const WCHAR* fileName) {
     if (fileName == nullptr)
         return FALSE;
     WCHAR path[MAX_PATH] = {0};
-    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length >= MAX_PATH)
-        length = MAX_PATH - 1;
+    // A host program name cut to fit the buffer would give the wrong folder.
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return FALSE;
     path[length] = 0;
     const WCHAR* slash = wcsrchr(path, L'\\');
     const size_t folder = slash != nullptr ? static_cast<size_t>(slash - path) + 1 : 0;

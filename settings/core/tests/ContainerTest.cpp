@@ -29,7 +29,6 @@ protected:
     void SetUp() override {
         ResetStatics();
         ResetTestPages();
-        g_makeMainPage = true;
         m_wnd = MakePageWindow();
         m_comm = MakeCommParser();
         ASSERT_NE(m_wnd, nullptr);
@@ -112,6 +111,9 @@ TEST_F(ContainerTest, hand_ins_fill_the_statics_and_every_page_made_later_copies
     container->AddInterfacePointer(&m_processor, QMR_IFKIND_PROCESSOR);
     container->AddInterfacePointer(&m_processor, QMR_IFKIND_PROCESSOR);
     EXPECT_EQ(m_processor.refs, refs + 2);
+    container->AddInterfacePointer(nullptr, QMR_IFKIND_PROCESSOR); // no reference to add
+    EXPECT_EQ(CQMRSettingBase::m_spProcessor, nullptr);
+    container->AddInterfacePointer(&m_processor, QMR_IFKIND_PROCESSOR);
 
     container->m_pContainerShared = 0x5eed;
     container->SwitchSubPage(3);
@@ -208,6 +210,13 @@ TEST_F(ContainerTest, the_sub_page_table_makes_each_numbers_page_and_nothing_for
         }
     }
     EXPECT_EQ(CQMRSettingBase::m_spMainPage, menu); // one menu the whole time
+}
+
+TEST_F(ContainerTest, the_switch_line_gives_the_time_the_whole_switch_took) {
+    CQMRSettingBase* container = OpenContainer();
+    g_initPageMs = 25;
+    container->SwitchSubPage(6);
+    EXPECT_EQ(qmr::debuglog::Count(L"---PQD---SettingPage    End-----time=25----\r\n"), 1u);
 }
 
 TEST_F(ContainerTest, switching_to_the_page_on_screen_closes_it_and_makes_a_fresh_one) {
@@ -346,6 +355,18 @@ TEST_F(ContainerTest, close_page_tears_down_and_keeps_the_statics_for_the_next_c
     again->SwitchSubPage(5);
     EXPECT_EQ(EventsOf("menu#2 new").size(), 1u);
     EXPECT_EQ(EventsOf("factory#1 new").size(), 1u);
+}
+
+TEST_F(ContainerTest, a_container_deleted_without_close_page_takes_its_pages_and_leaves_no_stale_pointer) {
+    CQMRSettingBase* container = OpenContainer();
+    container->SwitchSubPage(2);
+    ASSERT_EQ(LivePages(), 2);
+    delete container;
+    EXPECT_EQ(LivePages(), 0);
+    EXPECT_EQ(CQMRSettingBase::m_spContainer, nullptr);
+    EXPECT_EQ(CQMRSettingBase::m_spMainPage, nullptr);
+    CQMRPage* next = nullptr;
+    EXPECT_EQ(CreatePage(&next, 0), 0);
 }
 
 TEST_F(ContainerTest, only_the_container_switches_and_forwards) {

@@ -4,6 +4,8 @@
 #include "SettingTestPages.h"
 #include "SettingTestSupport.h"
 
+#include "qmr/modules.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +38,7 @@ TEST_F(SettingBaseTest, a_new_page_copies_the_set_statics_and_takes_page_id_17) 
     EXPECT_EQ(bare.m_pSettingParser, nullptr);
     EXPECT_EQ(bare.m_pSettingQuery, nullptr);
     EXPECT_EQ(bare.m_pSubPage, nullptr);
+    EXPECT_NE(bare.DumpCtrlTree().find("SettingLang.lng"), std::string::npos); // the page's language file
 
     int context = 0;
     CQMRSettingBase::m_shPageWnd = reinterpret_cast<HWND>(0x1234);
@@ -205,6 +208,16 @@ TEST_F(RegisterProgramFolderDllTest, reports_only_whether_the_library_could_be_l
     EXPECT_EQ(page.RegisterProgramFolderDll(nullptr), FALSE);
     // A name that cannot fit beside the folder is refused, not cut short.
     EXPECT_EQ(page.RegisterProgramFolderDll(std::wstring(300, L'a').c_str()), FALSE);
+}
+
+TEST_F(RegisterProgramFolderDllTest, a_host_program_name_too_long_to_read_whole_is_refused) {
+    // Cut at 260 characters, the folder would end inside the long name and point somewhere else.
+    const std::wstring original = qmr::HostProgramPath();
+    qmr::SetHostProgramPath(L"\\Windows\\" + std::wstring(300, L'x') + L"\\Shell.exe");
+    CQMRSettingBase page;
+    EXPECT_EQ(page.RegisterProgramFolderDll(L"QMRSettingParse.dll"), FALSE);
+    qmr::SetHostProgramPath(original);
+    EXPECT_EQ(page.RegisterProgramFolderDll(L"QMRSettingParse.dll"), TRUE);
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 
 #include "SettingPageFactory.h"
 
+#include "qmr/clock.h"
+
 #include <map>
 
 namespace settingtest {
 
 bool g_makeMainPage = true;
+int g_initPageMs = 0;
 
 namespace {
 int g_live = 0;
@@ -29,6 +32,8 @@ std::vector<std::string> EventsOf(const std::string& prefix) {
 
 void ResetTestPages() {
     Events().clear();
+    g_makeMainPage = true;
+    g_initPageMs = 0;
     g_made.clear();
 }
 
@@ -58,6 +63,8 @@ LRESULT TestSettingPage::AddInterfacePointer(void* pInterface, int kind) {
 
 int TestSettingPage::InitPage() {
     Note("init");
+    if (!m_isMenu && g_initPageMs > 0)
+        qmr::clock::Advance(static_cast<uint64_t>(g_initPageMs));
     return CQMRSettingBase::InitPage();
 }
 
@@ -123,15 +130,19 @@ UINT TestSettingPage::Subpage2Btnid(UINT subPageNum) {
 
 void TestSettingPage::CreateCtrls() {
     CQMRSettingBase::CreateCtrls();
-    for (UINT id : {kSettingKeyCtrl, kCommonKeyCtrl, kUnboundCtrl}) {
-        RECT r = {static_cast<LONG>(200 + 100 * (id - 100)), 100, static_cast<LONG>(280 + 100 * (id - 100)),
-                  180};
+    auto make = [this](UINT id, LONG left, LONG top) {
+        RECT r = {left, top, left + 80, top + 80};
         IQMRCtrlBase* ctrl = nullptr;
         CreateCtrl(m_nPageId, m_nSubPageId, m_pfnCtrlCallBack, m_pCallBackParam, m_hPageWnd, &ctrl,
                    CTRLTYPE_BUTTON, id, &r, m_szSkinPath, std::vector<int>{});
-    }
-    if (m_isMenu)
+    };
+    if (m_isMenu) {
+        make(kMenuButtonCtrl, 20, 100);
+        SetPageCtrlKeyID(kMenuButtonCtrl, kMenuKeyOfPage3, true);
         return;
+    }
+    for (UINT id : {kSettingKeyCtrl, kCommonKeyCtrl, kUnboundCtrl})
+        make(id, static_cast<LONG>(200 + 100 * (id - 100)), 100);
     SetPageCtrlKeyID(kSettingKeyCtrl, kSettingKey, false);
     SetPageCtrlKeyID(kCommonKeyCtrl, kCommonKey, true);
 }

@@ -20,14 +20,20 @@ void ResetTestPages();
 int LivePages();
 // When false, the main menu cannot be made (as in the plug-in before its menu class exists).
 extern bool g_makeMainPage;
+// Milliseconds each sub-page's InitPage moves the virtual clock on (a slow page).
+extern int g_initPageMs;
 
-// Control ids and keys of every test sub-page (the test menu has no key bindings): 100 bound to the setting
+// Control ids and keys of every test sub-page: 100 bound to the setting
 // parser, 101 through the common parser, 102 unbound.
 constexpr UINT kSettingKeyCtrl = 100;
 constexpr UINT kSettingKey = 7;
 constexpr UINT kCommonKeyCtrl = 101;
 constexpr UINT kCommonKey = KEYID_TOUCH;
 constexpr UINT kUnboundCtrl = 102;
+// The test menu's one button, in the left column, bound through the common parser to the unit's menu key
+// of sub-page 3.
+constexpr UINT kMenuButtonCtrl = 300;
+constexpr UINT kMenuKeyOfPage3 = 70;
 
 class TestSettingPage : public CQMRSettingBase {
 public:

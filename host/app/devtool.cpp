@@ -1,0 +1,125 @@
+// qmrdevtool: makes the device image's generated files (UTF-16 texts, placeholder skins and pictures).
+//   qmrdevtool text IN OUT              UTF-8 text to the unit's UTF-16LE (no mark, CR LF line ends)
+//   qmrdevtool skin OUT COUNT W H       a skin of COUNT distinct W x H images named 0, 1, ...
+//   qmrdevtool bmp OUT W H RRGGBB       a 24-bit picture of one colour
+#include <qmr/frame/QSkinFile.h>
+#include <qmr/text.h>
+#include <qmr/utf16.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Put32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void Put16(std::string& out, uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+std::string Bitmap(int width, int height, uint32_t rgb) {
+    int row = (width * 3 + 3) & ~3;
+    std::string out = "BM";
+    Put32(out, static_cast<uint32_t>(54 + row * height));
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, static_cast<uint32_t>(width));
+    Put32(out, static_cast<uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, 0);
+    Put32(out, static_cast<uint32_t>(row * height));
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            out.push_back(static_cast<char>(rgb & 0xFF));
+            out.push_back(static_cast<char>((rgb >> 8) & 0xFF));
+            out.push_back(static_cast<char>((rgb >> 16) & 0xFF));
+        }
+        out.append(static_cast<size_t>(row - width * 3), '\0');
+    }
+    return out;
+}
+
+bool Write(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+bool Size(const char* text, int& value) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v <= 0 || v > 4096)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "qmrdevtool: %s\n", why.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string verb = argc > 1 ? argv[1] : "";
+    if (verb == "text" && argc == 4) {
+        std::ifstream in(argv[2], std::ios::binary);
+        if (!in)
+            return Fail(std::string("cannot read ") + argv[2]);
+        std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::wstring text;
+        for (wchar_t c : qmr::WideFromUtf8(utf8)) {
+            if (c == L'\r')
+                continue;
+            if (c == L'\n')
+                text += L"\r\n";
+            else
+                text.push_back(c);
+        }
+        std::vector<uint8_t> bytes = qmr::EncodeUtf16Le(text);
+        return Write(argv[3], std::string(bytes.begin(), bytes.end()))
+                   ? 0
+                   : Fail(std::string("cannot write ") + argv[3]);
+    }
+    if (verb == "skin" && argc == 6) {
+        int count = 0, width = 0, height = 0;
+        if (!Size(argv[3], count) || !Size(argv[4], width) || !Size(argv[5], height))
+            return Fail("bad count or size");
+        std::vector<std::pair<std::string, std::string>> images;
+        for (int i = 0; i < count; ++i) {
+            // Distinct colours so that a screenshot shows which image a control uses.
+            uint32_t rgb = (static_cast<uint32_t>(i * 53 % 256) << 16) |
+                           (static_cast<uint32_t>(i * 97 % 256) << 8) |
+                           static_cast<uint32_t>(255 - i * 29 % 256);
+            images.emplace_back(std::to_string(i), Bitmap(width, height, rgb));
+        }
+        std::string out, why;
+        if (!qmr::frame::QSkinFile::Pack(images, out, why))
+            return Fail(why);
+        return Write(argv[2], out) ? 0 : Fail(std::string("cannot write ") + argv[2]);
+    }
+    if (verb == "bmp" && argc == 6) {
+        int width = 0, height = 0;
+        if (!Size(argv[3], width) || !Size(argv[4], height))
+            return Fail("bad size");
+        uint32_t rgb = static_cast<uint32_t>(std::strtoul(argv[5], nullptr, 16));
+        return Write(argv[2], Bitmap(width, height, rgb)) ? 0 : Fail(std::string("cannot write ") + argv[2]);
+    }
+    std::fprintf(stderr, "usage: qmrdevtool text IN OUT | skin OUT COUNT W H | bmp OUT W H RRGGBB\n");
+    return 1;
+}

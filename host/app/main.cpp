@@ -1,0 +1,140 @@
+// qmrhost: the host shell stand-in; loads the device's page plug-ins and runs a script against them.
+#include "qmr/host/Host.h"
+#include "qmr/host/ScriptRunner.h"
+
+#include <qmr/clock.h>
+#include <qmr/debuglog.h>
+#include <qmr/device.h>
+#include <qmr/text.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Usage() {
+    std::fprintf(
+        stderr,
+        "usage: qmrhost [--device DIR] [--script FILE|-] [--dump FILE] [--log FILE] [--page FILE]...\n");
+}
+
+// Every page plug-in in \Windows: libraries that export QueryPageId.
+std::vector<std::wstring> DevicePlugins() {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found = {};
+    HANDLE find = FindFirstFileW(L"\\Windows\\*.dll", &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::wstring path = std::wstring(L"\\Windows\\") + found.cFileName;
+        HMODULE module = LoadLibraryW(path.c_str());
+        if (module == nullptr)
+            continue;
+        if (GetProcAddress(module, "QueryPageId") != nullptr &&
+            GetProcAddress(module, "CreatePage") != nullptr)
+            names.push_back(path);
+        FreeLibrary(module);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string device, script, dump, log;
+    std::vector<std::wstring> pages;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc)
+                return false;
+            into = argv[++i];
+            return true;
+        };
+        std::string page;
+        bool ok = true;
+        if (arg == "--device")
+            ok = value(device);
+        else if (arg == "--script")
+            ok = value(script);
+        else if (arg == "--dump")
+            ok = value(dump);
+        else if (arg == "--log")
+            ok = value(log);
+        else if (arg == "--page") {
+            ok = value(page);
+            pages.push_back(qmr::WideFromUtf8(page));
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else
+            ok = false;
+        if (!ok) {
+            Usage();
+            return 1;
+        }
+    }
+    if (!log.empty())
+        qmr::debuglog::EchoToFile(log);
+    if (!device.empty())
+        qmr::SetDeviceRoot(device);
+    if (!script.empty())
+        qmr::clock::UseVirtual(); // headless: time moves only with "wait"
+
+    qmr::host::Host host;
+    std::string error;
+    if (!host.Start(error)) {
+        std::fprintf(stderr, "qmrhost: %s\n", error.c_str());
+        return 1;
+    }
+    if (pages.empty())
+        pages = DevicePlugins();
+    if (pages.empty())
+        std::printf("qmrhost: the device holds no page plug-ins in \\Windows\n");
+    for (const std::wstring& file : pages) {
+        if (!host.LoadPage(file, error)) {
+            std::fprintf(stderr, "qmrhost: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    host.Turn();
+
+    int status = 0;
+    if (!script.empty()) {
+        qmr::host::ScriptRunner runner(host);
+        bool ran;
+        if (script == "-") {
+            ran = runner.Run(std::cin, error);
+        } else {
+            std::ifstream in(script);
+            if (!in) {
+                std::fprintf(stderr, "qmrhost: cannot read script %s\n", script.c_str());
+                return 2;
+            }
+            ran = runner.Run(in, error);
+        }
+        if (!ran) {
+            std::fprintf(stderr, "qmrhost: %s: %s\n", script.c_str(), error.c_str());
+            status = 2;
+        }
+    } else {
+        std::printf("qmrhost: no window yet (the renderer is still to come); run a script with --script\n");
+    }
+    if (!dump.empty()) {
+        std::ofstream out(dump, std::ios::binary | std::ios::trunc);
+        out << host.Dump();
+        if (!out) {
+            std::fprintf(stderr, "qmrhost: cannot write dump %s\n", dump.c_str());
+            status = status ? status : 1;
+        }
+    }
+    std::fputs(host.Summary().c_str(), stdout);
+    host.Stop();
+    return status;
+}

@@ -1,0 +1,115 @@
+// The host shell core: loads page plug-ins, hands them their interfaces, runs the loop and routes touches.
+#pragma once
+
+#include <QMRPage.h>
+#include <QMRProcessor.h>
+#include <parsers/QMRCommParser.h>
+
+#include "HostMessages.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qmr::host {
+
+class CHostImageLoader;
+class CHostProcessor;
+
+// One loaded page plug-in and the page object it handed out.
+struct HostedPage {
+    int pageId = 0;
+    std::wstring file; // as given to LoadPage
+    HMODULE module = nullptr;
+    CQMRPage* page = nullptr;
+    HWND wnd = nullptr;
+    CHostImageLoader* loader = nullptr; // kind 0 for this page, its display list
+    int createResult = 0;
+    int tipRefreshes = 0; // WM_TIP_REFRESH received on the page window
+};
+
+// Everything runs on the thread that calls Start; the device must be selected before.
+class Host {
+public:
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Registers the device's servers at first start, makes the host window, the common parser and the
+    // system processor. False with a reason.
+    bool Start(std::string& error);
+    // Loads a page plug-in by unit file name (bare names are found beside the host program), asks its page
+    // id, has it make its page and hands it callback, window and interfaces. Page 17 is then initialised and
+    // shown; other pages are initialised and shown at once.
+    bool LoadPage(const std::wstring& file, std::string& error);
+    // Closes every page (ClosePage for page 17, the destructor for the others) and frees the libraries.
+    void Stop();
+
+    const std::vector<std::unique_ptr<HostedPage>>& Pages() const { return m_pages; }
+    HostedPage* Find(int pageId);
+
+    // SwitchSubPage on the settings page (17).
+    bool Switch(UINT subPage, std::string& error);
+    // One turn of the loop: the unit's due reports, every pending message and due timer.
+    void Turn();
+    // Lets ms of virtual time pass, firing timers in order; false on the real clock.
+    bool Wait(uint64_t ms);
+
+    // A finger on the screen, in screen coordinates.
+    void TouchDown(POINT pt);
+    void TouchMove(POINT pt);
+    void TouchUp(POINT pt);
+    // One more hold of the control under the finger at once (the framework repeats holds by itself);
+    // false when no control is held.
+    bool HoldTick();
+    // The shown control with the id, top-most first over every page; null when none is shown.
+    IQMRCtrlBase* ShownCtrl(UINT id) const;
+    IQMRCtrlBase* HeldCtrl() const { return m_touchCtrl; }
+
+    // WM_TIP_COMMAND and WM_ICONBAR_SWITCH to the tip page (255); false when there is none.
+    bool TipCommand(const stTipCommand& command, std::string& error);
+    bool IconBar(bool on, std::string& error);
+
+    // The dump: pages with every control, the unit's call log, the debug log (UTF-8 JSON).
+    std::string Dump() const;
+    // One line per page: id, file, sub-page, controls held and shown.
+    std::string Summary() const;
+
+    IQMRCommParser* CommParser() const { return m_commParser; }
+    IQMRProcessor* Processor() const;
+    HWND Window() const { return m_hostWnd; }
+    // Sub-page switches done, in order (menu keys and Switch).
+    const std::vector<UINT>& Switches() const { return m_switches; }
+
+private:
+    static LRESULT CALLBACK HostWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PageWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static void CtrlCallBack(IQMRCtrlBase* ctrl, GUID type, UINT event, void* context, UINT value);
+    void OnMenuKey(UINT key, UINT subPage);
+    HostedPage* PageOfWindow(HWND wnd);
+    IQMRCtrlBase* CtrlAt(const HostedPage& page, POINT pt) const;
+
+    bool m_started = false;
+    bool m_comInit = false;
+    HWND m_hostWnd = nullptr;
+    IQMRCommParser* m_commParser = nullptr;
+    std::unique_ptr<CHostProcessor> m_processor;
+    UINT m_subPage = 0;
+    int m_menuToken = 0;
+    std::vector<std::unique_ptr<HostedPage>> m_pages;
+    std::vector<UINT> m_switches;
+    CQMRPage* m_containerRegistered = nullptr; // registered with the common parser for WM_COMM_INFO
+
+    // The finger that is down: which page took it, and the control it went to.
+    enum class Touch { None, Tip, Page } m_touch = Touch::None;
+    HostedPage* m_touchPage = nullptr;
+    IQMRCtrlBase* m_touchCtrl = nullptr;
+};
+
+// File stem of a server ("QMRCommParser"), and the server a script names by stem or short alias.
+std::string ServerFileStem(int server);
+bool ServerFromName(const std::string& name, int& server);
+
+} // namespace qmr::host

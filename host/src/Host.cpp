@@ -1,0 +1,510 @@
+// Host: page loading and hand-ins, the loop turn, menu keys to switches, touch routing and the dump.
+#include "qmr/host/Host.h"
+
+#include "CHostImageLoader.h"
+#include "CHostProcessor.h"
+#include "HostJson.h"
+#include "ServerSetup.h"
+
+#include <parsers/QMRParserEvent.h>
+#include <qmr/clock.h>
+#include <qmr/debuglog.h>
+#include <qmr/text.h>
+#include <qmr/unit/SimUnit.h>
+#include <qmr/window.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace qmr::host {
+
+namespace {
+constexpr const WCHAR* kHostClass = L"QmrHostWindow";
+constexpr const WCHAR* kPageClass = L"QmrPageWindow";
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 480;
+constexpr int kSettingsPage = 17;
+constexpr int kTipPage = 255;
+
+typedef int (*PFN_QUERYPAGEID)(int*);
+typedef int (*PFN_CREATEPAGE)(CQMRPage**, int);
+
+template <class Fn> Fn Export(HMODULE module, const char* name) {
+    return reinterpret_cast<Fn>(GetProcAddress(module, name));
+}
+
+} // namespace
+
+std::string ServerFileStem(int server) {
+    static const char* const stems[] = {
+        "QMRSettingParse", "QMRCommParser",   "QMRSetAudioParser", "QMRBluetoothParser", "QMRFSettingParse",
+        "QMRWifiInfo",     "QMRDVDNEWParser", "QMRDvdVirtParser",  "QMRRadioParser",     "QMRSatRadioParser",
+        "QMRIpodParser",   "CDCParser",       "InternalLogoLoad"};
+    if (server < 0 || server >= unit::kServerCount)
+        return "?";
+    return stems[server];
+}
+
+bool ServerFromName(const std::string& name, int& server) {
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::string want = lower(name);
+    if (want.size() > 4 && want.compare(want.size() - 4, 4, ".dll") == 0)
+        want.resize(want.size() - 4);
+    for (int i = 0; i < unit::kServerCount; ++i) {
+        if (lower(ServerFileStem(i)) == want ||
+            lower(qmr::Utf8FromWide(unit::ServerName(static_cast<unit::Server>(i)))) == want) {
+            server = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+Host::Host() = default;
+
+Host::~Host() {
+    Stop();
+}
+
+IQMRProcessor* Host::Processor() const {
+    return m_processor.get();
+}
+
+bool Host::Start(std::string& error) {
+    if (m_started)
+        return true;
+    m_comInit = SUCCEEDED(CoInitializeEx(nullptr, 0));
+    RegisterDeviceServers();
+    unit::SimUnit::Instance().SetClock([] { return qmr::clock::Now(); });
+
+    static bool classes = false;
+    if (!classes) {
+        WNDCLASSW host = {};
+        host.lpfnWndProc = &Host::HostWndProc;
+        host.lpszClassName = kHostClass;
+        WNDCLASSW page = {};
+        page.lpfnWndProc = &Host::PageWndProc;
+        page.lpszClassName = kPageClass;
+        if (RegisterClassW(&host) == 0 || RegisterClassW(&page) == 0) {
+            error = "cannot register the host's window classes";
+            return false;
+        }
+        classes = true;
+    }
+    m_hostWnd = CreateWindowExW(0, kHostClass, L"QmrHost", WS_POPUP, 0, 0, kScreenWidth, kScreenHeight,
+                                nullptr, nullptr, nullptr, nullptr);
+    if (m_hostWnd == nullptr) {
+        error = "cannot make the host window";
+        return false;
+    }
+    SetWindowLongPtrW(m_hostWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+
+    HRESULT hr = CoCreateInstance(CLSID_QMRCommParser, nullptr, CLSCTX_INPROC_SERVER, IID_IQMRCommParser,
+                                  reinterpret_cast<void**>(&m_commParser));
+    if (FAILED(hr)) {
+        m_commParser = nullptr;
+        OutputDebugStringW(L"[host] no common parser (QMRCommParser.dll not registered); pages get none\r\n");
+    }
+    m_processor = std::make_unique<CHostProcessor>();
+    m_menuToken = unit::SimUnit::Instance().SubscribeMenuKeys(
+        [this](UINT key, UINT subPage) { OnMenuKey(key, subPage); });
+    m_started = true;
+    return true;
+}
+
+void Host::OnMenuKey(UINT key, UINT subPage) {
+    // Runs inside the parser's KeyUp, inside the page the switch may delete: switch on the next turn.
+    PostMessageW(m_hostWnd, WM_QMRHOST_SWITCH, subPage, key);
+}
+
+HostedPage* Host::Find(int pageId) {
+    for (auto& p : m_pages)
+        if (p->pageId == pageId)
+            return p.get();
+    return nullptr;
+}
+
+HostedPage* Host::PageOfWindow(HWND wnd) {
+    for (auto& p : m_pages)
+        if (p->wnd == wnd)
+            return p.get();
+    return nullptr;
+}
+
+bool Host::LoadPage(const std::wstring& file, std::string& error) {
+    if (!m_started && !Start(error))
+        return false;
+    std::string name = qmr::Utf8FromWide(file);
+    HMODULE module = LoadLibraryW(file.c_str());
+    if (module == nullptr) {
+        error = "cannot load page plug-in " + name + " (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    auto queryPageId = Export<PFN_QUERYPAGEID>(module, "QueryPageId");
+    auto createPage = Export<PFN_CREATEPAGE>(module, "CreatePage");
+    if (queryPageId == nullptr || createPage == nullptr) {
+        FreeLibrary(module);
+        error = name + " is not a page plug-in (no QueryPageId/CreatePage)";
+        return false;
+    }
+    int id = -1;
+    if (queryPageId(&id) != 0 || id < 0) {
+        FreeLibrary(module);
+        error = name + ": QueryPageId failed";
+        return false;
+    }
+    if (Find(id) != nullptr) {
+        FreeLibrary(module);
+        error = name + ": page " + std::to_string(id) + " is loaded already";
+        return false;
+    }
+    CQMRPage* page = nullptr;
+    int made = createPage(&page, 0);
+    if (page == nullptr || (made != 0 && made != 255)) {
+        FreeLibrary(module);
+        error = name + ": CreatePage gave no page (result " + std::to_string(made) + ")";
+        return false;
+    }
+
+    auto hosted = std::make_unique<HostedPage>();
+    hosted->pageId = id;
+    hosted->file = file;
+    hosted->module = module;
+    hosted->page = page;
+    hosted->createResult = made;
+    hosted->loader = new CHostImageLoader();
+    DWORD exStyle = id == kTipPage ? WS_EX_TOPMOST : 0;
+    hosted->wnd = CreateWindowExW(exStyle, kPageClass, file.c_str(), WS_POPUP | WS_VISIBLE, 0, 0,
+                                  kScreenWidth, kScreenHeight, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(hosted->wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    HostedPage* record = hosted.get();
+    // The tip page lies over every other page: keep it first.
+    if (id == kTipPage)
+        m_pages.insert(m_pages.begin(), std::move(hosted));
+    else
+        m_pages.push_back(std::move(hosted));
+
+    // Callback, window and interfaces before anything else: pages copy them when they are made.
+    page->SetCallBackFunAndHWnd(&Host::CtrlCallBack, record, record->wnd);
+    page->AddInterfacePointer(static_cast<IQMRImageLoader*>(record->loader), QMR_IFKIND_IMAGELOADER);
+    if (m_commParser != nullptr)
+        page->AddInterfacePointer(m_commParser, QMR_IFKIND_COMMPARSER);
+    page->AddInterfacePointer(static_cast<IQMRProcessor*>(m_processor.get()), QMR_IFKIND_PROCESSOR);
+
+    if (id == kSettingsPage && m_commParser != nullptr) {
+        IQMRParserEvent* events = nullptr;
+        if (SUCCEEDED(m_commParser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&events)))) {
+            if (SUCCEEDED(events->RegisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page)))
+                m_containerRegistered = page;
+            events->Release();
+        }
+    }
+    page->InitPage();
+    page->ShowPage(1);
+    qmr::debuglog::Write(L"[host] page " + std::to_wstring(id) + L" loaded from " + file + L"\r\n");
+    return true;
+}
+
+void Host::Stop() {
+    if (m_touchCtrl != nullptr) {
+        m_touchCtrl->Release();
+        m_touchCtrl = nullptr;
+    }
+    m_touch = Touch::None;
+    m_touchPage = nullptr;
+    // Pages go in the reverse order of their loading (the tip page, loaded first or not, lies first).
+    while (!m_pages.empty()) {
+        std::unique_ptr<HostedPage> hosted = std::move(m_pages.back());
+        m_pages.pop_back();
+        if (hosted->page == m_containerRegistered && m_commParser != nullptr) {
+            IQMRParserEvent* events = nullptr;
+            if (SUCCEEDED(
+                    m_commParser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&events)))) {
+                events->UnregisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, hosted->page);
+                events->Release();
+            }
+            m_containerRegistered = nullptr;
+        }
+        // The settings container deletes itself in ClosePage; other pages go through their destructor.
+        if (hosted->pageId == kSettingsPage)
+            hosted->page->ClosePage();
+        else
+            delete hosted->page;
+        hosted->page = nullptr;
+        Turn(); // reports and posts the closing caused go now, while the library is still there
+        if (hosted->wnd != nullptr)
+            DestroyWindow(hosted->wnd);
+        hosted->loader->ReleaseControls();
+        hosted->loader->Release();
+        FreeLibrary(hosted->module);
+    }
+    if (!m_started)
+        return;
+    unit::SimUnit::Instance().UnsubscribeMenuKeys(m_menuToken);
+    if (m_commParser != nullptr) {
+        m_commParser->Release();
+        m_commParser = nullptr;
+    }
+    if (m_hostWnd != nullptr) {
+        DestroyWindow(m_hostWnd);
+        m_hostWnd = nullptr;
+    }
+    Turn();
+    m_processor.reset();
+    if (m_comInit)
+        CoUninitialize();
+    m_comInit = false;
+    m_started = false;
+}
+
+bool Host::Switch(UINT subPage, std::string& error) {
+    HostedPage* settings = Find(kSettingsPage);
+    if (settings == nullptr || settings->page == nullptr) {
+        error = "no settings page (17) is loaded";
+        return false;
+    }
+    m_switches.push_back(subPage);
+    m_subPage = subPage;
+    settings->page->SwitchSubPage(subPage);
+    return true;
+}
+
+void Host::Turn() {
+    // Until nothing more happens: the unit's reports, then messages and timers, which may post more.
+    for (int round = 0; round < 64; ++round) {
+        unit::SimUnit::Instance().Pump();
+        if (qmr::PumpMessages() == 0)
+            break;
+    }
+}
+
+bool Host::Wait(uint64_t ms) {
+    if (!qmr::clock::IsVirtual())
+        return false;
+    Turn();
+    constexpr uint64_t kStep = 50; // the unit's own reports are pumped at least this often
+    while (ms > 0) {
+        uint64_t step = std::min(ms, kStep);
+        qmr::RunFor(step);
+        Turn();
+        ms -= step;
+    }
+    return true;
+}
+
+LRESULT CALLBACK Host::HostWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Host*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    if (self != nullptr) {
+        if (msg == WM_QMRHOST_SWITCH) {
+            std::string error;
+            if (!self->Switch(static_cast<UINT>(wParam), error))
+                qmr::debuglog::Write(L"[host] menu key " + std::to_wstring(lParam) + L": " +
+                                     qmr::WideFromUtf8(error) + L"\r\n");
+            return 0;
+        }
+    }
+    return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Host::PageWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Host*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    HostedPage* hosted = self != nullptr ? self->PageOfWindow(wnd) : nullptr;
+    if (hosted == nullptr || hosted->page == nullptr)
+        return DefWindowProcW(wnd, msg, wParam, lParam);
+    if (msg == WM_TIP_REFRESH) {
+        ++hosted->tipRefreshes;
+        InvalidateRect(wnd, nullptr, FALSE);
+        return 0;
+    }
+    if (msg == WM_PAINT) {
+        // Nothing is drawn yet: take the area so the window does not keep asking.
+        RECT area;
+        qmr::TakeUpdateRect(wnd, &area);
+        return 0;
+    }
+    // Page timers on the window, host commands and posted notifications go to the page.
+    if (msg == WM_TIMER || msg >= WM_USER)
+        return hosted->page->WindowProc(msg, wParam, lParam);
+    return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+void Host::CtrlCallBack(IQMRCtrlBase* ctrl, GUID, UINT event, void* context, UINT value) {
+    auto* hosted = static_cast<HostedPage*>(context);
+    if (hosted != nullptr && hosted->page != nullptr)
+        hosted->page->OnCtrlEvent(ctrl, event, value);
+}
+
+IQMRCtrlBase* Host::CtrlAt(const HostedPage& page, POINT pt) const {
+    const auto& list = page.loader->DisplayList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->GetCtrlState()->pageShown && (*it)->HitTest(pt))
+            return *it;
+    return nullptr;
+}
+
+IQMRCtrlBase* Host::ShownCtrl(UINT id) const {
+    for (const auto& p : m_pages) {
+        const auto& list = p->loader->DisplayList();
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            const stCtrlState* s = (*it)->GetCtrlState();
+            if (s->id == id && s->visible && s->attached && s->pageShown)
+                return *it;
+        }
+    }
+    return nullptr;
+}
+
+bool Host::HoldTick() {
+    if (m_touchCtrl == nullptr)
+        return false;
+    return m_touchCtrl->OnTouchHold() != FALSE;
+}
+
+void Host::TouchDown(POINT pt) {
+    if (m_touch != Touch::None)
+        TouchUp(pt); // a second finger down without an up: end the first touch there
+    for (auto& p : m_pages) {
+        if (p->pageId == kTipPage) {
+            if (p->page->OnLButtonDown(0, pt) == 0) {
+                m_touch = Touch::Tip;
+                m_touchPage = p.get();
+                return;
+            }
+            continue;
+        }
+        m_touch = Touch::Page;
+        m_touchPage = p.get();
+        IQMRCtrlBase* ctrl = CtrlAt(*p, pt);
+        if (ctrl != nullptr) {
+            ctrl->AddRef(); // stays valid if its page deletes it while the finger is down
+            m_touchCtrl = ctrl;
+            ctrl->OnTouchDown(pt);
+        }
+        p->page->OnLButtonDown(0, pt);
+        return;
+    }
+}
+
+void Host::TouchMove(POINT pt) {
+    if (m_touch == Touch::None || m_touchPage == nullptr)
+        return;
+    if (m_touch == Touch::Tip) {
+        m_touchPage->page->OnMouseMove(0, pt);
+        return;
+    }
+    if (m_touchCtrl != nullptr)
+        m_touchCtrl->OnTouchMove(pt);
+    m_touchPage->page->OnMouseMove(0, pt);
+}
+
+void Host::TouchUp(POINT pt) {
+    if (m_touch == Touch::None || m_touchPage == nullptr)
+        return;
+    Touch touch = m_touch;
+    HostedPage* page = m_touchPage;
+    IQMRCtrlBase* ctrl = m_touchCtrl;
+    m_touch = Touch::None;
+    m_touchPage = nullptr;
+    m_touchCtrl = nullptr;
+    if (touch == Touch::Tip) {
+        page->page->OnLButtonUp(0, pt);
+        return;
+    }
+    if (ctrl != nullptr) {
+        ctrl->OnTouchUp(pt);
+        ctrl->Release();
+    }
+    page->page->OnLButtonUp(0, pt);
+}
+
+bool Host::TipCommand(const stTipCommand& command, std::string& error) {
+    HostedPage* tip = Find(kTipPage);
+    if (tip == nullptr) {
+        error = "no tip page (255) is loaded";
+        return false;
+    }
+    stTipCommand copy = command;
+    SendMessageW(tip->wnd, WM_TIP_COMMAND, 0, reinterpret_cast<LPARAM>(&copy));
+    return true;
+}
+
+bool Host::IconBar(bool on, std::string& error) {
+    HostedPage* tip = Find(kTipPage);
+    if (tip == nullptr) {
+        error = "no tip page (255) is loaded";
+        return false;
+    }
+    SendMessageW(tip->wnd, WM_ICONBAR_SWITCH, 0, on ? 0 : 1);
+    return true;
+}
+
+std::string Host::Dump() const {
+    std::string out = "{\"pages\":[";
+    bool first = true;
+    for (const auto& p : m_pages) {
+        if (!first)
+            out += ",";
+        first = false;
+        int subPage = p->page->m_nSubPageId;
+        if (p->pageId == kSettingsPage && !m_switches.empty())
+            subPage = static_cast<int>(m_subPage);
+        out += "{\"page\":" + std::to_string(p->pageId) + ",\"file\":" + JsonText(p->file) +
+               ",\"subpage\":" + std::to_string(subPage) +
+               ",\"shown\":" + (p->page->IsPageShown() ? "true" : "false") +
+               ",\"tipRefreshes\":" + std::to_string(p->tipRefreshes) + ",\"controls\":[";
+        bool firstCtrl = true;
+        for (IQMRCtrlBase* ctrl : p->loader->DisplayList()) {
+            if (!firstCtrl)
+                out += ",";
+            firstCtrl = false;
+            out += CtrlJson(*ctrl->GetCtrlState());
+        }
+        out += "],\"frame\":" + p->page->DumpCtrlTree() + "}";
+    }
+    out += "],\"switches\":[";
+    for (size_t i = 0; i < m_switches.size(); ++i)
+        out += (i ? "," : "") + std::to_string(m_switches[i]);
+    out += "],\"calls\":[";
+    first = true;
+    for (const unit::CallRecord& call : unit::SimUnit::Instance().Calls()) {
+        if (!first)
+            out += ",";
+        first = false;
+        out += CallJson(ServerFileStem(static_cast<int>(call.server)), call);
+    }
+    out += "],\"debug\":[";
+    first = true;
+    for (const std::wstring& line : qmr::debuglog::Entries()) {
+        if (!first)
+            out += ",";
+        first = false;
+        out += JsonText(line);
+    }
+    out += "]}\n";
+    return out;
+}
+
+std::string Host::Summary() const {
+    std::string out;
+    for (const auto& p : m_pages) {
+        size_t shown = 0;
+        for (IQMRCtrlBase* ctrl : p->loader->DisplayList())
+            if (ctrl->GetCtrlState()->visible)
+                ++shown;
+        int subPage = p->pageId == kSettingsPage && !m_switches.empty()
+                          ? static_cast<int>(m_subPage)
+                          : static_cast<int>(p->page->m_nSubPageId);
+        out += "page " + std::to_string(p->pageId) + " (" + qmr::Utf8FromWide(p->file) + "): sub-page " +
+               std::to_string(subPage) + ", " + std::to_string(p->loader->DisplayList().size()) +
+               " controls, " + std::to_string(shown) + " shown\n";
+    }
+    out += std::to_string(unit::SimUnit::Instance().Calls().size()) + " parser calls, " +
+           std::to_string(qmr::debuglog::Entries().size()) + " debug lines\n";
+    return out;
+}
+
+} // namespace qmr::host

@@ -1,0 +1,311 @@
+// ScriptRunner: parses script lines and drives the host with them.
+#include "qmr/host/ScriptRunner.h"
+
+#include <qmr/text.h>
+#include <qmr/unit/SimUnit.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace qmr::host {
+
+namespace {
+// Splits on blanks; "..." is one word with \" \\ \n \t escapes (kept with a leading quote mark).
+bool Split(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#')
+            break;
+        if (c == '"') {
+            std::string word = "\"";
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\' && i < line.size()) {
+                    char e = line[i++];
+                    word.push_back(e == 'n' ? '\n' : e == 't' ? '\t' : e);
+                } else {
+                    word.push_back(d);
+                }
+            }
+            if (!closed) {
+                error = "unterminated text";
+                return false;
+            }
+            words.push_back(word);
+            continue;
+        }
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        words.push_back(line.substr(start, i - start));
+    }
+    return true;
+}
+
+bool Number(const std::string& word, long long& value, long long min, long long max) {
+    if (word.empty() || word[0] == '"')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(word.c_str(), &end, 0);
+    if (errno != 0 || end == word.c_str() || *end != '\0' || v < min || v > max)
+        return false;
+    value = v;
+    return true;
+}
+
+bool HexBytes(const std::string& word, std::vector<BYTE>& bytes) {
+    if (word.empty() || word.size() % 2 != 0)
+        return false;
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < word.size(); i += 2) {
+        int hi = nibble(word[i]), lo = nibble(word[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        bytes.push_back(static_cast<BYTE>(hi * 16 + lo));
+    }
+    return true;
+}
+
+// words[at..]: "int N" | "text \"...\"" | "bytes HEX" into a report of the server's message.
+bool ParseValue(const std::vector<std::string>& words, size_t at, UINT message, WPARAM wParam,
+                unit::Report& report, std::string& error) {
+    if (words.size() != at + 2) {
+        error = "expected a value: int N, text \"...\" or bytes HEX";
+        return false;
+    }
+    const std::string& kind = words[at];
+    const std::string& v = words[at + 1];
+    if (kind == "int") {
+        long long n = 0;
+        if (!Number(v, n, INT32_MIN, UINT32_MAX)) {
+            error = "bad number '" + v + "'";
+            return false;
+        }
+        report = unit::Report::Value(message, wParam, static_cast<LPARAM>(n));
+        return true;
+    }
+    if (kind == "text") {
+        if (v.empty() || v[0] != '"') {
+            error = "text needs a quoted value";
+            return false;
+        }
+        report = unit::Report::Text(message, wParam, qmr::WideFromUtf8(v.substr(1)));
+        return true;
+    }
+    if (kind == "bytes") {
+        std::vector<BYTE> bytes;
+        if (!HexBytes(v, bytes)) {
+            error = "bad hex bytes '" + v + "'";
+            return false;
+        }
+        report = unit::Report::Record(message, wParam, std::move(bytes));
+        return true;
+    }
+    error = "unknown value kind '" + kind + "' (int, text or bytes)";
+    return false;
+}
+
+bool WriteDump(Host& host, const std::string& path, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << host.Dump();
+    out.close();
+    if (!out) {
+        error = "cannot write dump " + path;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool ScriptRunner::Run(std::istream& in, std::string& error) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string why;
+        if (!RunLine(line, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::Tap(const std::string& verb, UINT id, std::string& error) {
+    IQMRCtrlBase* ctrl = m_host.ShownCtrl(id);
+    if (verb == "hold") {
+        if (m_host.HeldCtrl() == nullptr || m_host.HeldCtrl()->GetCtrlID() != id) {
+            error = "control " + std::to_string(id) + " is not held";
+            return false;
+        }
+        m_host.HoldTick();
+        return true;
+    }
+    if (ctrl == nullptr) {
+        error = "no shown control with id " + std::to_string(id);
+        return false;
+    }
+    RECT r = ctrl->GetCtrlState()->rect;
+    POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (verb == "press" || verb == "tap")
+        m_host.TouchDown(centre);
+    if (verb == "tap")
+        m_host.Turn();
+    if (verb == "release" || verb == "tap")
+        m_host.TouchUp(centre);
+    return true;
+}
+
+bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
+    std::vector<std::string> w;
+    if (!Split(line, w, error))
+        return false;
+    if (w.empty())
+        return true;
+    const std::string& verb = w[0];
+    auto need = [&](size_t count) {
+        if (w.size() != count + 1) {
+            error = verb + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s");
+            return false;
+        }
+        return true;
+    };
+    long long a = 0, b = 0;
+    bool ok = true;
+    if (verb == "switch") {
+        if (!need(1))
+            return false;
+        if (!Number(w[1], a, 0, UINT32_MAX)) {
+            error = "bad sub-page number '" + w[1] + "'";
+            return false;
+        }
+        ok = m_host.Switch(static_cast<UINT>(a), error);
+    } else if (verb == "press" || verb == "hold" || verb == "release" || verb == "tap") {
+        if (!need(1))
+            return false;
+        if (!Number(w[1], a, 0, UINT32_MAX)) {
+            error = "bad control id '" + w[1] + "'";
+            return false;
+        }
+        ok = Tap(verb, static_cast<UINT>(a), error);
+    } else if (verb == "down" || verb == "move" || verb == "up" || verb == "touch") {
+        if (!need(2))
+            return false;
+        if (!Number(w[1], a, -100000, 100000) || !Number(w[2], b, -100000, 100000)) {
+            error = "bad point '" + w[1] + " " + w[2] + "'";
+            return false;
+        }
+        POINT pt = {static_cast<LONG>(a), static_cast<LONG>(b)};
+        if (verb == "down" || verb == "touch")
+            m_host.TouchDown(pt);
+        if (verb == "move")
+            m_host.TouchMove(pt);
+        if (verb == "touch")
+            m_host.Turn();
+        if (verb == "up" || verb == "touch")
+            m_host.TouchUp(pt);
+    } else if (verb == "report" || verb == "answer") {
+        if (w.size() < 3) {
+            error = verb + " takes SERVER " + (verb == "report" ? "WPARAM" : "CODE") + " VALUE";
+            return false;
+        }
+        int server = 0;
+        if (!ServerFromName(w[1], server)) {
+            error = "unknown server '" + w[1] + "'";
+            return false;
+        }
+        if (!Number(w[2], a, 0, UINT32_MAX)) {
+            error = "bad number '" + w[2] + "'";
+            return false;
+        }
+        auto s = static_cast<unit::Server>(server);
+        UINT message = unit::ReportMessage(s);
+        if (message == 0) {
+            error = w[1] + " sends no reports";
+            return false;
+        }
+        unit::Report report;
+        if (!ParseValue(w, 3, message, static_cast<WPARAM>(a), report, error))
+            return false;
+        if (verb == "report") {
+            if (!unit::SimUnit::Instance().Inject(s, report)) {
+                error = "the unit refused the report (record too short for its message?)";
+                return false;
+            }
+        } else {
+            unit::SimUnit::Instance().SetAnswer(s, static_cast<UINT>(a), {report});
+        }
+    } else if (verb == "tip") {
+        if (!need(6))
+            return false;
+        stTipCommand command = {};
+        for (int i = 0; i < 3; ++i) {
+            long long show = 0, kind = 0;
+            if (!Number(w[1 + 2 * i], show, INT32_MIN, INT32_MAX) ||
+                !Number(w[2 + 2 * i], kind, INT32_MIN, INT32_MAX)) {
+                error = "bad tip slot " + std::to_string(i);
+                return false;
+            }
+            command.show[i] = static_cast<int>(show);
+            command.kind[i] = static_cast<int>(kind);
+        }
+        ok = m_host.TipCommand(command, error);
+    } else if (verb == "iconbar") {
+        if (!need(1))
+            return false;
+        if (w[1] != "on" && w[1] != "off") {
+            error = "iconbar takes on or off";
+            return false;
+        }
+        ok = m_host.IconBar(w[1] == "on", error);
+    } else if (verb == "wait") {
+        if (!need(1))
+            return false;
+        if (!Number(w[1], a, 0, 24LL * 3600 * 1000)) {
+            error = "bad time '" + w[1] + "'";
+            return false;
+        }
+        if (!m_host.Wait(static_cast<uint64_t>(a))) {
+            error = "wait needs the virtual clock";
+            return false;
+        }
+    } else if (verb == "dump") {
+        if (!need(1))
+            return false;
+        m_host.Turn();
+        ok = WriteDump(m_host, w[1][0] == '"' ? w[1].substr(1) : w[1], error);
+    } else if (verb == "shot") {
+        error = "shot is not available: this build has no renderer";
+        return false;
+    } else {
+        error = "unknown command '" + verb + "'";
+        return false;
+    }
+    if (ok)
+        m_host.Turn();
+    return ok;
+}
+
+} // namespace qmr::host

@@ -1,0 +1,123 @@
+// The host's system processor: device data with defaults, bounded buffers, languages and zones.
+#include "CHostProcessor.h"
+
+#include <afx.h>
+
+#include <QMRPage.h>
+#include <qmr/testing/TempDevice.h>
+#include <qmr/text.h>
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+
+using qmr::host::CHostProcessor;
+
+namespace {
+void SetSystemValue(const WCHAR* name, DWORD type, const std::wstring& data) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\QMR\\Shell\\System", 0, nullptr, 0, 0, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, type, reinterpret_cast<const BYTE*>(data.c_str()),
+                   static_cast<DWORD>((data.size() + 1) * sizeof(WCHAR)));
+    RegCloseKey(key);
+}
+} // namespace
+
+TEST(Processor, texts_are_written_only_when_they_fit_the_callers_buffer) {
+    qmr::testing::TempDevice device;
+    SetSystemValue(L"NaviPath", REG_SZ, L"\\Storagecard\\" + std::wstring(MAX_PATH, L'a') + L".exe");
+    CHostProcessor processor;
+    WCHAR path[MAX_PATH + 4];
+    WCHAR second[MAX_PATH];
+    std::wmemset(path, L'#', MAX_PATH + 4);
+    int kind = 0xdead;
+    EXPECT_EQ(processor.GetNaviPath(&kind, path, second), HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(path[0], L'\0');
+    EXPECT_EQ(path[MAX_PATH], L'#'); // nothing beyond the caller's 260 characters
+    EXPECT_EQ(processor.SetNaviPath(0, std::wstring(MAX_PATH, L'b').c_str()), E_INVALIDARG);
+    ASSERT_EQ(processor.SetNaviPath(0, L"\\Storagecard\\Navi\\Go.exe"), S_OK);
+    EXPECT_EQ(processor.GetNaviPath(&kind, path, second), S_OK);
+    EXPECT_STREQ(path, L"\\Storagecard\\Navi\\Go.exe");
+    EXPECT_EQ(kind, 0);
+    // The path is kept on the device.
+    CHostProcessor again;
+    EXPECT_EQ(again.GetNaviPath(&kind, path, second), S_OK);
+    EXPECT_STREQ(path, L"\\Storagecard\\Navi\\Go.exe");
+}
+
+TEST(Processor, languages_come_from_the_device_and_a_change_switches_the_framework_texts) {
+    qmr::testing::TempDevice device;
+    SetSystemValue(L"Languages", REG_MULTI_SZ, std::wstring(L"English\0Deutsch\0", 16));
+    CHostProcessor processor;
+    IQMRLanguageList* list = nullptr;
+    ASSERT_EQ(processor.QueryInterface(IID_IQMRLanguageList, reinterpret_cast<void**>(&list)), S_OK);
+    CStringArray names, flags;
+    WCHAR current[MAX_PATH];
+    ASSERT_EQ(list->GetLanguageList(names, current, flags), S_OK);
+    list->Release();
+    ASSERT_EQ(names.GetSize(), 2);
+    EXPECT_STREQ(static_cast<LPCWSTR>(names[1]), L"Deutsch");
+    EXPECT_EQ(flags.GetSize(), 2);
+    EXPECT_STREQ(current, L"English");
+
+    EXPECT_EQ(processor.ChangeLanguage(L"Klingon"), E_INVALIDARG);
+    EXPECT_STREQ(QMRGetCurrentLanguage(), L"English");
+    EXPECT_EQ(processor.ChangeLanguage(L"Deutsch"), S_OK);
+    EXPECT_STREQ(QMRGetCurrentLanguage(), L"Deutsch");
+    CStringArray scratch;
+    WCHAR name[CHostProcessor::kLanguageNameChars];
+    EXPECT_EQ(processor.GetCurLanguage(scratch, name), S_OK);
+    EXPECT_STREQ(name, L"Deutsch");
+    IQMRProcessorCmd* cmd = nullptr;
+    ASSERT_EQ(processor.QueryInterface(IID_IQMRProcessorCmd, reinterpret_cast<void**>(&cmd)), S_OK);
+    EXPECT_EQ(cmd->SendProcessorCmd(1003, 0, 0), S_OK);
+    EXPECT_EQ(cmd->SendProcessorCmd(77, 0, 0), E_NOTIMPL);
+    cmd->Release();
+}
+
+TEST(Processor, zone_offsets_are_read_from_the_zone_names) {
+    struct Case {
+        const wchar_t* name;
+        int minutes;
+    } cases[] = {{L"(GMT+08:00) Beijing", 480},
+                 {L"(UTC-05:30) Somewhere", -330},
+                 {L"(GMT) London", 0},
+                 {L"(GMT+0x:00) Broken", 0},
+                 {L"Beijing", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CHostProcessor::ZoneOffsetMinutes(c.name), c.minutes) << qmr::Utf8FromWide(c.name);
+}
+
+TEST(Processor, a_time_zone_change_checks_the_index_and_keeps_the_choice) {
+    qmr::testing::TempDevice device;
+    CHostProcessor processor;
+    CStringArray zones;
+    CString current;
+    ASSERT_NE(processor.RetrieveTimeDateOptionParam(zones, current), 0);
+    ASSERT_GT(zones.GetSize(), 1);
+    SYSTEMTIME shown = {};
+    shown.wYear = 2026;
+    shown.wHour = 9;
+    SYSTEMTIME result = {};
+    EXPECT_NE(processor.ChangeTimeZone(&result, static_cast<int>(zones.GetSize()), shown), 0);
+    EXPECT_NE(processor.ChangeTimeZone(&result, -1, shown), 0);
+    EXPECT_EQ(processor.GetZoneLocalTime(&result, static_cast<int>(zones.GetSize())), E_INVALIDARG);
+    ASSERT_EQ(processor.ChangeTimeZone(&result, 1, shown), 0);
+    EXPECT_EQ(result.wHour, 9);
+    EXPECT_EQ(processor.CurrentZone(), std::wstring(static_cast<LPCWSTR>(zones[1])));
+    EXPECT_EQ(processor.GetZoneLocalTime(&result, 1), S_OK);
+}
+
+TEST(Processor, the_gps_monitor_binds_to_a_live_window_only) {
+    qmr::testing::TempDevice device;
+    CHostProcessor processor;
+    COLORREF colors[4] = {1, 2, 3, 4};
+    EXPECT_EQ(processor.QueryState(2), 0);
+    EXPECT_EQ(processor.BindGpsMonitorWnd(reinterpret_cast<HWND>(0x1234), 0, colors, RECT{0, 0, 10, 10}),
+              HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_NE(processor.RefreshGpsMonitor(), S_OK);
+    EXPECT_EQ(processor.ResetGps(), E_NOTIMPL);
+}
