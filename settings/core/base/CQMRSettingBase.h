@@ -48,6 +48,9 @@ public:
     // Loads fileName from the host program's folder and calls its DllRegisterServer when it has one.
     // TRUE when the library could be loaded.
     BOOL RegisterProgramFolderDll(const WCHAR* fileName);
+    // One layout record into a control of the page, replacing a control of the same id. TRUE when the
+    // page holds a control with the record's id at the end.
+    BOOL CreateCtrlFromData(stCtrlData* record, UINT subPageId);
 
     // What the host hands in, kept for every page made later; set on the window thread only.
     static HWND m_shPageWnd;

@@ -3,10 +3,12 @@
 #include "SettingPageFactory.h"
 
 #include "CQMRSettingBase.h"
+#include "CQMRSetMainPage.h"
 
-// The main menu: the container works without one until its class is in the plug-in.
+#include <new>
+
 CQMRSettingBase* NewSettingMainPage() {
-    return nullptr;
+    return new (std::nothrow) CQMRSetMainPage;
 }
 
 CQMRSettingBase* NewSystemSetPage() {

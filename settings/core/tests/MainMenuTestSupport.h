@@ -1,0 +1,114 @@
+// Test device and host doubles for the main menu and layout-record tests: parsers, skin and texts installed.
+#pragma once
+
+#include <QMRPage.h>
+
+#include "qmr/testing/TempDevice.h"
+#include "qmr/text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace menutest {
+
+// The host's side of controls: what it hit-tests and draws.
+class TestCtrlHost final : public IQMRImageLoader {
+public:
+    std::vector<IQMRCtrlBase*> ctrls;
+    ULONG refs = 1;
+    STDMETHODIMP QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --refs; }
+    STDMETHODIMP AddCtrl(IQMRCtrlBase* ctrl) override {
+        ctrls.push_back(ctrl);
+        return S_OK;
+    }
+    STDMETHODIMP RemoveCtrl(IQMRCtrlBase* ctrl) override {
+        auto it = std::find(ctrls.begin(), ctrls.end(), ctrl);
+        if (it == ctrls.end())
+            return E_INVALIDARG;
+        ctrls.erase(it);
+        return S_OK;
+    }
+    STDMETHODIMP LoadQSkinImage(const WCHAR*, int, IQMRImage** image) override {
+        *image = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP CreateBitmap(IQMRImage** bitmap, int, int, int, DWORD, COLORREF, DWORD, int,
+                              DWORD) override {
+        *bitmap = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetQSkinInfo(const WCHAR*, DWORD*) override { return E_NOTIMPL; }
+    // The topmost shown control under the point, as the host routes a touch.
+    IQMRCtrlBase* At(POINT pt) const {
+        for (auto it = ctrls.rbegin(); it != ctrls.rend(); ++it)
+            if ((*it)->HitTest(pt))
+                return *it;
+        return nullptr;
+    }
+};
+
+// A throw-away device with the settings parsers and the default device's menu skin and texts in \Windows.
+class MenuDevice : public qmr::testing::TempDevice {
+public:
+    explicit MenuDevice(const std::string& unitIni = "") {
+        makeDir("Windows");
+        for (const char* server : {"QMRCommParser.dll", "QMRSettingParse.dll"})
+            Copy(std::filesystem::path(QMR_PARSER_SERVER_DIR) / server, server);
+        for (const char* file : {"SettingLang.lng", "SettingPublic.QSkin"})
+            Copy(std::filesystem::path(QMR_SOURCE_DIR) / "device/fs/Windows" / file, file);
+        if (!unitIni.empty()) {
+            std::filesystem::path ini = root() / "unit.ini";
+            writeHost(ini, unitIni);
+        }
+    }
+
+private:
+    void Copy(const std::filesystem::path& from, const char* name) const {
+        std::filesystem::copy_file(from, fs() / "Windows" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    static void writeHost(const std::filesystem::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+};
+
+// unit.ini text that sets the feature block.
+inline std::string FeatureIni(const std::string& bytes, int valid) {
+    return "[comm]\nfuncflags=" + bytes + "\nfuncflags_valid=" + std::to_string(valid) + "\n";
+}
+
+// A top-level 800x480 window standing in for the host's page window.
+inline HWND MakePageWindow() {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW cls = {};
+        cls.lpfnWndProc = ::DefWindowProcW;
+        cls.lpszClassName = L"QmrMenuTestPage";
+        RegisterClassW(&cls);
+        registered = true;
+    }
+    return CreateWindowExW(0, L"QmrMenuTestPage", L"page", 0, 0, 0, 800, 480, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
+inline const stCtrlState& StateOf(IQMRCtrlBase* ctrl) {
+    return *ctrl->GetCtrlState();
+}
+
+inline RECT Rect(int left, int top, int width, int height) {
+    return RECT{left, top, left + width, top + height};
+}
+
+inline bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+} // namespace menutest
