@@ -1,22 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the audio page's files of the default device: Audio.xml, Audio.lng and Gongfang.QSkin.
+"""Writes the audio page's layout of the default device, Audio.xml.
 
-usage: make_audio_files.py QSKIN_TOOL OUT_DIR
+usage: make_audio_layout.py OUT_DIR   (device/fs/Windows)
 """
-import struct
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
-
-LANG = [
-    (1, "Bass"), (2, "Middle"), (3, "Treble"), (4, "Subwoofer"), (5, "Loudness"), (6, "Effect"),
-    (7, "60 Hz"), (8, "150 Hz"), (9, "400 Hz"), (10, "1 kHz"), (11, "2.4 kHz"), (12, "6 kHz"),
-    (13, "Seat row"), (14, "Seat column"), (15, "Media"), (16, "Navigation"), (17, "Phone"),
-    (18, "Bass boost"), (19, "Front"), (20, "Rear"), (21, "Left"), (22, "Right"),
-    (23, "Flat"), (24, "Pop"), (25, "Rock"), (26, "Jazz"), (27, "Classic"), (28, "Vocal"),
-    (29, "Default"), (30, "Surround"),
-]
 
 LEVEL_ITEMS = [0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 14, 15, 16]
 
@@ -84,39 +72,10 @@ def layout():
     return "<Layout>\n" + "\n".join(out) + "\n</Layout>\n"
 
 
-def lng():
-    lines = ["; Texts of the audio settings page, by number.", "[English]"]
-    lines += [f"{n}={t}" for n, t in sorted(LANG)]
-    return ("\ufeff" + "\r\n".join(lines) + "\r\n").encode("utf-16-le")
-
-
-def bmp(width, height, rgb):
-    row = bytes(rgb[::-1]) * width
-    row += b"\0" * ((4 - len(row) % 4) % 4)
-    pixels = row * height
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    return header + info + pixels
-
-
-def skin(tool, out):
-    with tempfile.TemporaryDirectory() as tmp:
-        args = [tool, "pack", str(out)]
-        for i in range(36):
-            # Pressed and checked looks lighter, frames dark, the rest mid grey-blue.
-            shade = 40 + (i * 37) % 160
-            path = Path(tmp) / f"a{i}.bmp"
-            path.write_bytes(bmp(8, 8, (shade // 2, shade // 2 + 20, shade)))
-            args.append(f"audio{i:02d}={path}")
-        subprocess.run(args, check=True)
-
-
 def main():
-    tool, out_dir = sys.argv[1], Path(sys.argv[2])
+    out_dir = Path(sys.argv[1])
     out_dir.mkdir(parents=True, exist_ok=True)
     (out_dir / "Audio.xml").write_text(layout(), encoding="utf-8")
-    (out_dir / "Audio.lng").write_bytes(lng())
-    skin(tool, out_dir / "Gongfang.QSkin")
 
 
 if __name__ == "__main__":
