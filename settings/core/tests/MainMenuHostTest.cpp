@@ -1,4 +1,6 @@
 // OptionDeck.dll in the host: the main menu from the simulated unit's feature block, a press, a switch.
+#include "MainMenuTestSupport.h"
+
 #include "qmr/host/Host.h"
 
 #include <qmr/clock.h>
@@ -36,23 +38,61 @@ std::vector<std::string> Buttons(const std::string& dump) {
     return out;
 }
 
+// A test device with the parsers, the menu's files, the given plug-in as OptionDeck.dll and six buttons in
+// the unit's feature block: system, audio, video, navigation, GPS and the shortcut keys.
+class HostDevice : public qmr::testing::TempDevice {
+public:
+    explicit HostDevice(const char* plugin) {
+        makeDir("Windows");
+        for (const char* server : {"QMRCommParser.dll", "QMRSettingParse.dll"})
+            Install(*this, std::filesystem::path(QMR_PARSER_SERVER_DIR) / server);
+        std::filesystem::copy_file(plugin, fs() / "Windows" / "OptionDeck.dll",
+                                   std::filesystem::copy_options::overwrite_existing);
+        menutest::InstallMenuFiles(*this);
+        std::ofstream(root() / "unit.ini")
+            << "[comm]\nfuncflags=00 00 C0 06 01 00 00 00\nfuncflags_valid=1\n";
+        qmr::clock::UseVirtual();
+        qmr::unit::SimUnit::Instance().Restart();
+        qmr::unit::SimUnit::Instance().ClearCalls();
+    }
+};
+
+// A tap in the middle of a shown control, as the host routes touches; false when none is shown.
+bool Tap(qmr::host::Host& host, UINT id) {
+    IQMRCtrlBase* ctrl = host.ShownCtrl(id);
+    if (ctrl == nullptr)
+        return false;
+    RECT r;
+    ctrl->GetCtrlRect(&r);
+    POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    host.TouchDown(pt);
+    host.TouchUp(pt);
+    host.Turn();
+    return true;
+}
+
+bool Has(const std::string& dump, const std::string& piece) {
+    return dump.find(piece) != std::string::npos;
+}
+
 } // namespace
 
-TEST(MainMenuInHost, shows_the_buttons_the_unit_enables_and_a_press_switches_the_sub_page) {
-    qmr::testing::TempDevice device;
-    device.makeDir("Windows");
-    for (const char* server : {"QMRCommParser.dll", "QMRSettingParse.dll"})
-        Install(device, std::filesystem::path(QMR_PARSER_SERVER_DIR) / server);
-    Install(device, QMR_OPTIONDECK_DLL);
-    for (const char* file : {"SettingLang.lng", "SettingPublic.QSkin"})
-        Install(device, std::filesystem::path(QMR_SOURCE_DIR) / "device/fs/Windows" / file);
-    // Six buttons: system, audio, video, navigation, GPS and the shortcut keys.
-    std::ofstream(device.root() / "unit.ini")
-        << "[comm]\nfuncflags=00 00 C0 06 01 00 00 00\nfuncflags_valid=1\n";
-    qmr::clock::UseVirtual();
-    qmr::unit::SimUnit::Instance().Restart();
-    qmr::unit::SimUnit::Instance().ClearCalls();
+TEST(MainMenuInHost, the_plugin_makes_the_menu_with_the_buttons_the_unit_enables_on_the_first_switch) {
+    HostDevice device(QMR_OPTIONDECK_DLL);
+    qmr::host::Host host;
+    std::string error;
+    ASSERT_TRUE(host.Start(error)) << error;
+    ASSERT_TRUE(host.LoadPage(L"OptionDeck.dll", error)) << error;
+    ASSERT_TRUE(host.Switch(1, error)) << error;
+    host.Turn();
+    // No sub-page class is in the plug-in yet, so the switch shows nothing; the menu is made all the same.
+    EXPECT_EQ(std::vector<std::string>({"1537", "1538", "1539", "1540", "1541", "1891", "1542", "1549"}),
+              Buttons(host.Dump()));
+    host.Stop();
+}
 
+TEST(MainMenuInHost, a_press_switches_the_sub_page_through_the_host_and_the_new_page_highlights_its_button) {
+    HostDevice device(QMR_OPTIONDECK_MENU_TEST_DLL);
     qmr::host::Host host;
     std::string error;
     ASSERT_TRUE(host.Start(error)) << error;
@@ -60,21 +100,34 @@ TEST(MainMenuInHost, shows_the_buttons_the_unit_enables_and_a_press_switches_the
     ASSERT_TRUE(host.Switch(1, error)) << error;
     host.Turn();
 
-    // Nothing is hidden until a sub-page highlights its button (no sub-page class is in the plug-in yet).
-    EXPECT_EQ(std::vector<std::string>({"1537", "1538", "1539", "1540", "1541", "1891", "1542", "1549"}),
+    // The system page highlights 1537: the first screen, the next-screen button, 1537 disabled.
+    EXPECT_EQ(std::vector<std::string>(
+                  {"1537", "1538", "1539", "1540", "1541", "1891 hidden", "1542", "1549 hidden"}),
               Buttons(host.Dump()));
+    EXPECT_TRUE(Has(host.Dump(),
+                    "{\"id\":1537,\"type\":\"button\",\"page\":17,\"subPage\":1,\"rect\":[2,53,137,"
+                    "109],\"visible\":true,\"enabled\":false"));
 
-    // The audio button: its key through the common parser, the unit's answer a switch to sub-page 15.
-    IQMRCtrlBase* audio = host.ShownCtrl(1538);
-    ASSERT_NE(nullptr, audio);
-    RECT r;
-    audio->GetCtrlRect(&r);
-    POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    host.TouchDown(pt);
-    host.TouchUp(pt);
-    host.Turn();
+    // Audio: its key through the common parser, the unit's menu key, the host's switch on its next turn.
+    ASSERT_TRUE(Tap(host, 1538));
     EXPECT_EQ(std::vector<UINT>({1, 15}), host.Switches());
-    const std::string dump = host.Dump();
-    EXPECT_NE(std::string::npos, dump.find("\"subpage\":15")) << dump.substr(0, 400);
+    std::string dump = host.Dump();
+    EXPECT_TRUE(Has(dump, "\"subpage\":15"));
+    EXPECT_TRUE(Has(dump, "{\"id\":1538,\"type\":\"button\",\"page\":17,\"subPage\":1,\"rect\":[22,111,157,"
+                          "167],\"visible\":true,\"enabled\":false"));
+    EXPECT_TRUE(Has(dump, "{\"id\":1537,\"type\":\"button\",\"page\":17,\"subPage\":1,\"rect\":[2,53,137,"
+                          "109],\"visible\":true,\"enabled\":true"));
+    EXPECT_TRUE(Has(dump, "\"server\":\"QMRCommParser\",\"op\":\"KeyDown\",\"args\":[66]")) << dump;
+
+    // The next screen holds the sixth button; pressing it opens the shortcut-key page.
+    ASSERT_TRUE(Tap(host, 1542));
+    EXPECT_EQ(std::vector<std::string>({"1537 hidden", "1538 hidden", "1539 hidden", "1540 hidden",
+                                        "1541 hidden", "1891", "1542 hidden", "1549"}),
+              Buttons(host.Dump()));
+    ASSERT_TRUE(Tap(host, 1891));
+    EXPECT_EQ(std::vector<UINT>({1, 15, 17}), host.Switches());
+    EXPECT_TRUE(Has(host.Dump(),
+                    "{\"id\":1891,\"type\":\"button\",\"page\":17,\"subPage\":1,\"rect\":[2,53,137,"
+                    "109],\"visible\":true,\"enabled\":false"));
     host.Stop();
 }

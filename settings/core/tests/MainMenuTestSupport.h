@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,35 @@ public:
     }
 };
 
+// The default device's menu files in a test device's \Windows: the skin as it is, the texts turned from
+// their UTF-8 source into the unit's UTF-16LE file with CRLF line ends, as the device assembly does.
+inline void InstallMenuFiles(const qmr::testing::TempDevice& device) {
+    device.makeDir("Windows");
+    const std::filesystem::path source = std::filesystem::path(QMR_SOURCE_DIR) / "device";
+    std::filesystem::copy_file(source / "fs/Windows/SettingPublic.QSkin",
+                               device.fs() / "Windows" / "SettingPublic.QSkin",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ifstream in(source / "text/Windows/SettingLang.lng", std::ios::binary);
+    std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = "\xff\xfe";
+    auto unit = [&bytes](unsigned u) {
+        bytes.push_back(static_cast<char>(u & 0xFF));
+        bytes.push_back(static_cast<char>(u >> 8));
+    };
+    for (wchar_t c : qmr::WideFromUtf8(utf8)) {
+        unsigned u = static_cast<unsigned>(c);
+        if (u == '\n')
+            unit('\r');
+        if (u >= 0x10000) {
+            unit(0xD800 + ((u - 0x10000) >> 10));
+            unit(0xDC00 + ((u - 0x10000) & 0x3FF));
+        } else {
+            unit(u);
+        }
+    }
+    std::ofstream(device.fs() / "Windows" / "SettingLang.lng", std::ios::binary) << bytes;
+}
+
 // A throw-away device with the settings parsers and the default device's menu skin and texts in \Windows.
 class MenuDevice : public qmr::testing::TempDevice {
 public:
@@ -62,8 +92,7 @@ public:
         makeDir("Windows");
         for (const char* server : {"QMRCommParser.dll", "QMRSettingParse.dll"})
             Copy(std::filesystem::path(QMR_PARSER_SERVER_DIR) / server, server);
-        for (const char* file : {"SettingLang.lng", "SettingPublic.QSkin"})
-            Copy(std::filesystem::path(QMR_SOURCE_DIR) / "device/fs/Windows" / file, file);
+        InstallMenuFiles(*this);
         if (!unitIni.empty()) {
             std::filesystem::path ini = root() / "unit.ini";
             writeHost(ini, unitIni);
