@@ -167,3 +167,23 @@ TEST(Host, the_dump_holds_every_control_of_each_page_the_unit_calls_and_the_debu
     EXPECT_TRUE(has("\"debug\":["));
     EXPECT_TRUE(has("[testpage17] SwitchSubPage 5"));
 }
+
+TEST(Host, each_menu_key_code_switches_to_its_sub_page) {
+    HostFixture f;
+    ASSERT_TRUE(f.Load()) << f.lastError;
+    const std::pair<UINT, UINT> keys[] = {{69, 1},  {66, 15}, {67, 4}, {70, 3},   {73, 6},
+                                          {74, 7},  {79, 8},  {76, 9}, {110, 18}, {116, 20},
+                                          {96, 14}, {77, 10}, {72, 5}, {91, 12},  {172, 17}};
+    std::vector<UINT> expected;
+    for (const auto& [key, subPage] : keys) {
+        f.host.CommParser()->KeyDown(key);
+        f.host.CommParser()->KeyUp(key);
+        f.host.Turn();
+        expected.push_back(subPage);
+        EXPECT_EQ(f.host.Switches(), expected) << "key " << key;
+    }
+    // A key that is not a menu key switches nothing.
+    f.host.CommParser()->KeyUp(255);
+    f.host.Turn();
+    EXPECT_EQ(f.host.Switches(), expected);
+}

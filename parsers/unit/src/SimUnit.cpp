@@ -9,11 +9,12 @@
 
 #include <parsers/QMRBluetoothParser.h>
 
-#include <chrono>
+#include "qmr/clock.h"
 #include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace qmr::unit {
 namespace {
@@ -34,9 +35,15 @@ const wchar_t* KeyOperation(KeyAction action) {
     return L"Key";
 }
 
-uint64_t SteadyMs() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+uint64_t PlatformMs() {
+    return qmr::clock::Now();
+}
+
+// How often a registering thread's message loop runs the unit's pump.
+constexpr UINT kPumpMs = 100;
+
+void CALLBACK PumpTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    SimUnit::Instance().Pump();
 }
 
 LPARAM ParamOf(const Report& r) {
@@ -72,6 +79,13 @@ struct SimUnit::Impl {
         ObjectId object;
         PFN_MCU_EVENT_CALLBACK callback;
         void* context;
+        DWORD thread; // the registering thread, on which queued reports are delivered
+    };
+    // A report waiting for the pumps of the threads that still have to deliver it.
+    struct Pending {
+        Server server;
+        Report report;
+        std::set<DWORD> threads;
     };
 
     std::recursive_mutex mutex;
@@ -86,10 +100,11 @@ struct SimUnit::Impl {
     uint64_t nextRegistration = 1;
     std::vector<CallRecord> calls;
     std::map<std::pair<Server, UINT>, std::vector<Report>> answers;
-    std::deque<std::pair<Server, Report>> queue;
+    std::deque<Pending> queue;
+    std::map<DWORD, UINT_PTR> timers; // each registering thread's pump timer
     std::map<int, MenuKeyHandler> menuHandlers;
     int nextToken = 1;
-    std::function<uint64_t()> clock = SteadyMs;
+    std::function<uint64_t()> clock = PlatformMs;
 
     void EnsureLoaded() {
         if (loaded && generation == qmr::DeviceGeneration())
@@ -136,6 +151,21 @@ struct SimUnit::Impl {
                 out.push_back(r);
         }
         return out;
+    }
+
+    void Enqueue(Server server, Report report) {
+        std::set<DWORD> threads;
+        for (const Registration& r : RegistrationsOfServer(server))
+            threads.insert(r.thread);
+        if (!threads.empty())
+            queue.push_back(Pending{server, std::move(report), std::move(threads)});
+    }
+
+    bool ThreadHasRegistrations(DWORD thread) const {
+        for (const Registration& r : registrations)
+            if (r.thread == thread)
+                return true;
+        return false;
     }
 
     bool StillRegistered(uint64_t id) {
@@ -241,32 +271,69 @@ SimUnit::ObjectId SimUnit::Attach(Server server) {
 }
 
 void SimUnit::Detach(ObjectId object) {
-    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    std::erase_if(m_impl->registrations,
-                  [object](const Impl::Registration& r) { return r.object == object; });
-    m_impl->objects.erase(object);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+        std::erase_if(m_impl->registrations,
+                      [object](const Impl::Registration& r) { return r.object == object; });
+        m_impl->objects.erase(object);
+    }
+    UpdatePumpTimer();
+}
+
+// The calling thread runs the unit's pump from its message loop while it has registrations. Timers are
+// set and killed without the unit's lock, since their procedure takes it.
+void SimUnit::UpdatePumpTimer() {
+    DWORD thread = GetCurrentThreadId();
+    UINT_PTR kill = 0;
+    bool make = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+        auto it = m_impl->timers.find(thread);
+        bool wanted = m_impl->ThreadHasRegistrations(thread);
+        if (wanted && it == m_impl->timers.end())
+            make = true;
+        else if (!wanted && it != m_impl->timers.end()) {
+            kill = it->second;
+            m_impl->timers.erase(it);
+        }
+    }
+    if (kill != 0)
+        KillTimer(nullptr, kill);
+    if (make) {
+        UINT_PTR id = SetTimer(nullptr, 0, kPumpMs, &PumpTimerProc);
+        std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+        if (id != 0)
+            m_impl->timers[thread] = id;
+    }
 }
 
 HRESULT SimUnit::RegisterCallBack(ObjectId object, PFN_MCU_EVENT_CALLBACK callback, void* context) {
-    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    m_impl->Log(object, L"RegisterEventCallBack", {callback != nullptr, reinterpret_cast<intptr_t>(context)});
-    if (callback == nullptr)
-        return E_POINTER;
-    for (const Impl::Registration& r : m_impl->registrations)
-        if (r.object == object && r.callback == callback && r.context == context)
-            return S_FALSE;
-    m_impl->registrations.push_back({m_impl->nextRegistration++, object, callback, context});
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+        m_impl->Log(object, L"RegisterEventCallBack",
+                    {callback != nullptr, reinterpret_cast<intptr_t>(context)});
+        if (callback == nullptr)
+            return E_POINTER;
+        for (const Impl::Registration& r : m_impl->registrations)
+            if (r.object == object && r.callback == callback && r.context == context)
+                return S_FALSE;
+        m_impl->registrations.push_back(
+            {m_impl->nextRegistration++, object, callback, context, GetCurrentThreadId()});
+    }
+    UpdatePumpTimer();
     return S_OK;
 }
 
 HRESULT SimUnit::UnregisterCallBack(ObjectId object, PFN_MCU_EVENT_CALLBACK callback, void* context) {
-    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    std::unique_lock<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->Log(object, L"UnregisterEventCallBack",
                 {callback != nullptr, reinterpret_cast<intptr_t>(context)});
     auto& regs = m_impl->registrations;
     for (auto it = regs.begin(); it != regs.end(); ++it) {
         if (it->object == object && it->callback == callback && it->context == context) {
             regs.erase(it);
+            lock.unlock();
+            UpdatePumpTimer();
             return S_OK;
         }
     }
@@ -423,12 +490,13 @@ bool SimUnit::Queue(Server server, const Report& report) {
     if (!RecordFits(report))
         return false;
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    m_impl->queue.emplace_back(server, report);
+    m_impl->Enqueue(server, report);
     return true;
 }
 
 void SimUnit::Pump() {
-    std::deque<std::pair<Server, Report>> due;
+    const DWORD thread = GetCurrentThreadId();
+    std::vector<std::pair<std::vector<Impl::Registration>, Report>> due;
     {
         std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
         m_impl->EnsureLoaded();
@@ -437,15 +505,25 @@ void SimUnit::Pump() {
                 UnitContext c(m_impl->state, m_impl->live, m_impl->clock());
                 pump(c);
                 for (Report& r : c.Broadcasts())
-                    m_impl->queue.emplace_back(static_cast<Server>(s), std::move(r));
+                    m_impl->Enqueue(static_cast<Server>(s), std::move(r));
                 for (auto& [server, r] : c.Elsewhere())
-                    m_impl->queue.emplace_back(server, std::move(r));
+                    m_impl->Enqueue(server, std::move(r));
             }
         }
-        due.swap(m_impl->queue);
+        // This thread's share of each waiting report: the registrations made on it.
+        for (auto it = m_impl->queue.begin(); it != m_impl->queue.end();) {
+            if (it->threads.erase(thread) != 0) {
+                std::vector<Impl::Registration> targets;
+                for (const Impl::Registration& r : m_impl->RegistrationsOfServer(it->server))
+                    if (r.thread == thread)
+                        targets.push_back(r);
+                due.emplace_back(std::move(targets), it->report);
+            }
+            it = it->threads.empty() ? m_impl->queue.erase(it) : std::next(it);
+        }
     }
-    for (auto& [server, report] : due)
-        Inject(server, report);
+    for (const auto& [targets, report] : due)
+        m_impl->Deliver(targets, report);
 }
 
 int SimUnit::SubscribeMenuKeys(MenuKeyHandler handler) {
@@ -485,7 +563,7 @@ void SimUnit::SetIntSetting(const std::string& key, int64_t value) {
 
 void SimUnit::SetClock(std::function<uint64_t()> clock) {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    m_impl->clock = clock ? std::move(clock) : std::function<uint64_t()>(SteadyMs);
+    m_impl->clock = clock ? std::move(clock) : std::function<uint64_t()>(PlatformMs);
 }
 
 void SimUnit::Restart() {

@@ -1,7 +1,6 @@
 // The container with test pages in a plug-in the host loads: switches, menu keys, touches, reports, stop.
 #include <windows.h>
 
-#include "CQMRSettingBase.h"
 #include "SettingHostSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +23,9 @@ protected:
             GetProcAddress(m_host.page->module, "SettingTestEvents"));
         ASSERT_NE(events, nullptr);
         m_events = events();
+        m_subPage =
+            reinterpret_cast<CQMRPage* (*)()>(GetProcAddress(m_host.page->module, "SettingTestSubPage"));
+        ASSERT_NE(m_subPage, nullptr);
     }
 
     std::vector<std::string> EventsOf(const std::string& prefix) const {
@@ -33,7 +35,8 @@ protected:
                 found.push_back(e);
         return found;
     }
-    CQMRSettingBase* Container() const { return static_cast<CQMRSettingBase*>(m_host.page->page); }
+    // The plug-in's own view: this program links no page class of its own.
+    CQMRPage* SubPage() const { return m_subPage(); }
     POINT CenterOf(UINT id) const {
         IQMRCtrlBase* ctrl = m_host.host.ShownCtrl(id);
         RECT r = {};
@@ -44,6 +47,7 @@ protected:
 
     SettingHost m_host{QMR_TEST_PAGES_PLUGIN};
     std::vector<std::string>* m_events = nullptr;
+    CQMRPage* (*m_subPage)() = nullptr;
 };
 
 TEST_F(ContainerHostTest, the_host_switch_shows_the_page_and_redraws_right_of_the_menu) {
@@ -53,9 +57,9 @@ TEST_F(ContainerHostTest, the_host_switch_shows_the_page_and_redraws_right_of_th
     std::string error;
     ASSERT_TRUE(m_host.host.Switch(1, error)) << error;
 
-    ASSERT_NE(Container()->m_pSubPage, nullptr);
-    EXPECT_EQ(Container()->m_pSubPage->m_nSubPageId, 2u);
-    EXPECT_EQ(Container()->m_pSubPage->m_hPageWnd, m_host.page->wnd);
+    ASSERT_NE(SubPage(), nullptr);
+    EXPECT_EQ(SubPage()->m_nSubPageId, 2u);
+    EXPECT_EQ(SubPage()->m_hPageWnd, m_host.page->wnd);
     EXPECT_EQ(EventsOf("system#1 show"), (std::vector<std::string>{"system#1 show 1 (container shown)"}));
     EXPECT_EQ(EventsOf("menu#1 show").size(), 2u);
     RECT area = {};
@@ -80,8 +84,8 @@ TEST_F(ContainerHostTest, a_menu_button_key_comes_back_from_the_host_as_the_next
     ASSERT_GE(old.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(old.end() - 2, old.end()),
               (std::vector<std::string>{"system#1 close", "system#1 delete"}));
-    ASSERT_NE(Container()->m_pSubPage, nullptr);
-    EXPECT_EQ(Container()->m_pSubPage->m_nSubPageId, 3u);
+    ASSERT_NE(SubPage(), nullptr);
+    EXPECT_EQ(SubPage()->m_nSubPageId, 3u);
     EXPECT_TRUE(EventsOf("menu#2").empty()); // the same menu
 }
 
@@ -121,8 +125,8 @@ TEST_F(ContainerHostTest, stopping_the_host_closes_the_container_with_its_pages)
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live(), 2);
     // Read before Stop frees the plug-in; its events go with it, so the unit's log tells the order.
-    const intptr_t container = reinterpret_cast<intptr_t>(Container());
-    const intptr_t subPage = reinterpret_cast<intptr_t>(Container()->m_pSubPage);
+    const intptr_t container = reinterpret_cast<intptr_t>(m_host.page->page);
+    const intptr_t subPage = reinterpret_cast<intptr_t>(SubPage());
     m_host.host.Stop();
     std::vector<intptr_t> withdrawn;
     for (const auto& call : CallsOf(Server::Setting, L"UnregisterEventCallBack"))

@@ -38,6 +38,7 @@ TEST_F(SettingBaseTest, a_new_page_copies_the_set_statics_and_takes_page_id_17) 
     EXPECT_EQ(bare.m_pSettingParser, nullptr);
     EXPECT_EQ(bare.m_pSettingQuery, nullptr);
     EXPECT_EQ(bare.m_pSubPage, nullptr);
+    EXPECT_NE(bare.DumpCtrlTree().find("SettingLang.lng"), std::string::npos); // the page's language file
 
     int context = 0;
     CQMRSettingBase::m_shPageWnd = reinterpret_cast<HWND>(0x1234);

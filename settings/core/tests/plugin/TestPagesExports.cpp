@@ -10,3 +10,8 @@ extern "C" __declspec(dllexport) std::vector<std::string>* SettingTestEvents() {
 extern "C" __declspec(dllexport) int SettingTestLivePages() {
     return settingtest::LivePages();
 }
+
+// The container's sub-page, null when it has none or there is no container.
+extern "C" __declspec(dllexport) CQMRPage* SettingTestSubPage() {
+    return CQMRSettingBase::m_spContainer != nullptr ? CQMRSettingBase::m_spContainer->m_pSubPage : nullptr;
+}

@@ -55,10 +55,13 @@ public:
     // Delivers a report at once, on the calling thread, to every object of the server. A record shorter
     // than the message's known record size is refused with a debug line (false).
     bool Inject(Server server, const Report& report);
-    // Queues a report for the next Pump (reports of the unit's own, such as a call's seconds, go this way).
+    // Queues a report for the server's registrations; each is called when the thread that registered it
+    // pumps (reports of the unit's own, such as a call's seconds, go this way).
     bool Queue(Server server, const Report& report);
-    // Called by the host's message loop on its window thread each turn: adds the unit's own reports that
-    // are due (the running call's seconds) and delivers everything queued.
+    // Adds the unit's own reports that are due (a call's seconds, Wi-Fi results) and delivers what waits
+    // for the calling thread's registrations. Every thread with registrations runs it from its message
+    // loop through a window-less timer (every 100 ms), so such reports reach pages on the host's window
+    // thread; tests may also call it directly.
     void Pump();
 
     // Menu keys (common parser KeyUp of a main-menu key code), with the sub-page they open. The handler
@@ -75,7 +78,7 @@ public:
     int64_t IntSetting(const std::string& key);
     void SetIntSetting(const std::string& key, int64_t value);
 
-    // Milliseconds of the unit's clock (steady clock by default; tests give a virtual one).
+    // Milliseconds of the unit's clock (the platform clock by default, virtual in tests; or a test's own).
     void SetClock(std::function<uint64_t()> clock);
 
     // Forgets everything held in memory and reads unit.ini again, as a new process would.
@@ -85,6 +88,7 @@ public:
     SimUnit& operator=(const SimUnit&) = delete;
 
 private:
+    void UpdatePumpTimer();
     SimUnit();
     ~SimUnit();
     struct Impl;
