@@ -12,7 +12,8 @@
 //   glow X Y W H COLOR                  (a soft horizontal highlight)
 //   arc CX CY R FROM TO WIDTH COLOR     (angles in degrees, clockwise from 3 o'clock)
 //   icon NAME X Y SIZE COLOR            (gear speaker screen compass satellite clock globe key signal wifi
-//                                        target sun wrench picture star down up)
+//                                        target sun wrench picture star down up chevup chevdown chevleft
+//                                        chevright seat)
 #include "ArtScript.h"
 
 #include <qmr/frame/QSkinFile.h>
@@ -445,6 +446,19 @@ private:
             seg(5, 8, 12, 15);
             cairo_line_to(cr, 19, 8);
             cairo_set_line_width(cr, 3.0);
+        } else if (name == "chevup" || name == "chevdown" || name == "chevleft" || name == "chevright") {
+            double a = name == "chevup" ? M_PI : name == "chevleft" ? M_PI / 2 : name == "chevright" ? -M_PI / 2 : 0;
+            cairo_translate(cr, 12, 12);
+            cairo_rotate(cr, a);
+            seg(-7, -3.5, 0, 3.5);
+            cairo_line_to(cr, 7, -3.5);
+            cairo_set_line_width(cr, 3.0);
+        } else if (name == "seat") {
+            Round(6, 2, 9, 12, 3);
+            cairo_move_to(cr, 6, 15);
+            cairo_line_to(cr, 18, 15);
+            cairo_line_to(cr, 20, 20);
+            seg(9, 15, 9, 22);
         } else if (name == "up") {
             seg(5, 11, 12, 4);
             cairo_line_to(cr, 19, 11);

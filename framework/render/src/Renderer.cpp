@@ -349,7 +349,9 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
         double tw = thumb != nullptr ? thumb->Width() : (vertical ? W(r) : 18);
         double th = thumb != nullptr ? thumb->Height() : (vertical ? std::max(24, H(r) / 8) : H(r));
         double tx = vertical ? r.left + (W(r) - tw) / 2 : std::round(r.left + frac * (W(r) - tw));
-        double ty = vertical ? std::round(r.top + frac * (H(r) - th)) : r.top + (H(r) - th) / 2;
+        // A list's scroll bar runs down from its first row; a level slider rises with its value.
+        double down = s.boundListId != 0 ? frac : 1.0 - frac;
+        double ty = vertical ? std::round(r.top + down * (H(r) - th)) : r.top + (H(r) - th) / 2;
         bool plain = s.images.empty();
         if (track != nullptr) {
             Blit(cr, track, r.left, r.top);
@@ -363,16 +365,21 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
         }
         if (fill != nullptr || plain) {
             cairo_save(cr);
-            if (vertical)
+            if (vertical && s.boundListId != 0)
                 cairo_rectangle(cr, r.left, r.top, W(r), ty + th / 2 - r.top);
+            else if (vertical)
+                cairo_rectangle(cr, r.left, ty + th / 2, W(r), r.bottom - (ty + th / 2));
             else
                 cairo_rectangle(cr, r.left, r.top, tx + tw / 2 - r.left, H(r));
             cairo_clip(cr);
             if (fill != nullptr) {
                 Blit(cr, fill, r.left, r.top);
-            } else if (!vertical && s.enabled) {
+            } else if (s.enabled) {
                 SetColor(cr, kAccent);
-                RoundRect(cr, r.left, r.top + H(r) / 2.0 - 3, W(r), 6, 3);
+                if (vertical)
+                    RoundRect(cr, r.left + W(r) / 2.0 - 3, r.top, 6, H(r), 3);
+                else
+                    RoundRect(cr, r.left, r.top + H(r) / 2.0 - 3, W(r), 6, 3);
                 cairo_fill(cr);
             }
             cairo_restore(cr);

@@ -40,7 +40,7 @@ void TextPainter::Draw(cairo_t* cr, const std::wstring& text, const RECT& rect, 
     pango_cairo_update_context(cr, m_context);
     PangoLayout* layout = pango_layout_new(m_context);
     LOGFONTW fallback = {};
-    fallback.lfHeight = 22;
+    fallback.lfHeight = 18;
     fallback.lfWeight = 400;
     PangoFontDescription* desc = DescribeFont(font != nullptr ? *font : fallback);
     pango_layout_set_font_description(layout, desc);

@@ -19,7 +19,7 @@ public:
 
     // Draws text in the rectangle by the DT_* format: left/centre/right, top/vertical centre/bottom,
     // single line (line breaks become spaces), word break, end ellipsis; clipped unless DT_NOCLIP.
-    // font null: a 22-pixel regular face.
+    // font null: an 18-pixel (cell) regular face.
     void Draw(cairo_t* cr, const std::wstring& text, const RECT& rect, const LOGFONTW* font, UINT format,
               COLORREF color);
 
