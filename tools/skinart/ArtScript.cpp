@@ -13,7 +13,7 @@
 //   arc CX CY R FROM TO WIDTH COLOR     (angles in degrees, clockwise from 3 o'clock)
 //   icon NAME X Y SIZE COLOR            (gear speaker screen compass satellite clock globe key signal wifi
 //                                        target sun wrench picture star down up chevup chevdown chevleft
-//                                        chevright seat)
+//                                        chevright seat mute phone)
 #include "ArtScript.h"
 
 #include <qmr/frame/QSkinFile.h>
@@ -453,6 +453,29 @@ private:
             seg(-7, -3.5, 0, 3.5);
             cairo_line_to(cr, 7, -3.5);
             cairo_set_line_width(cr, 3.0);
+        } else if (name == "mute") {
+            cairo_move_to(cr, 3, 9);
+            cairo_line_to(cr, 7, 9);
+            cairo_line_to(cr, 12, 4);
+            cairo_line_to(cr, 12, 20);
+            cairo_line_to(cr, 7, 15);
+            cairo_line_to(cr, 3, 15);
+            cairo_close_path(cr);
+            seg(15, 9, 21, 15);
+            seg(21, 9, 15, 15);
+        } else if (name == "phone") {
+            cairo_move_to(cr, 6, 3);
+            cairo_line_to(cr, 9, 3);
+            cairo_line_to(cr, 11, 8);
+            cairo_line_to(cr, 8.5, 10);
+            cairo_curve_to(cr, 10, 13.5, 10.5, 14, 14, 15.5);
+            cairo_line_to(cr, 16, 13);
+            cairo_line_to(cr, 21, 15);
+            cairo_line_to(cr, 21, 18);
+            cairo_curve_to(cr, 21, 20, 19, 21, 17, 21);
+            cairo_curve_to(cr, 9, 20, 4, 15, 3, 7);
+            cairo_curve_to(cr, 3, 5, 4, 3, 6, 3);
+            cairo_close_path(cr);
         } else if (name == "seat") {
             Round(6, 2, 9, 12, 3);
             cairo_move_to(cr, 6, 15);
