@@ -1,0 +1,122 @@
+// CQMRHintStrip: the tip strip page; three tip slots, the status icon bar and the tips' parsers.
+#pragma once
+
+#include <QMRPage.h>
+#include <parsers/QMRAudioParser.h>
+#include <parsers/QMRBluetoothParser.h>
+#include <parsers/QMRCommParser.h>
+#include <parsers/QMRMediaParsers.h>
+
+#include "CQMRString.h"
+#include "HintStripMsg.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+// Rect groups of the tip kinds (rows of m_rcTipGroup).
+#define TIP_RECT_GROUPS 16
+
+class CQMRHintStrip : public CQMRPage {
+public:
+    CQMRHintStrip();
+
+    LRESULT AddInterfacePointer(void* pInterface, int kind) override;
+    int InitPage() override;
+    void InitLanguage() override;
+    LRESULT DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnLButtonDown(UINT flags, POINT pt) override;
+    LRESULT OnLButtonUp(UINT flags, POINT pt) override;
+    LRESULT OnMouseMove(UINT flags, POINT pt) override;
+    ~CQMRHintStrip() override;
+
+    // Bluetooth reports (the call tip's builder fills this in).
+    virtual LRESULT OnBluetoothInfo(UINT code, LONG value);
+
+    void SetLeftTopPoint(POINT origin, int slot);
+
+protected:
+    void CreateCtrls() override;
+
+    void OnTipCommand(WPARAM wParam, const stTipCommand* command);
+    void OnTipInfo(const stTipCommand* command);
+    void SetTipRect();
+    // The rect group of a tip kind, -1 when it has none.
+    static int RectGroupOfKind(int kind);
+    // Builds the tip of kind into slot m_nCurSlot and makes its first requests.
+    void BuildTip(int kind);
+    void HideSlot(int slot, int kind);
+    void DeleteSlotCtrls(int slot);
+
+    // Builder protocol: made (create 1) or found and moved (create 0), at m_ptLeftTop plus the offset.
+    IQMRCtrlBase* PlaceCtrl(int create, const GUID& type, UINT id, int x, int y, int width, int height,
+                            std::vector<int> images);
+    // Registers the control with the host once and makes slot m_nCurSlot its only owner.
+    void RecordCtrl(IQMRCtrlBase* ctrl);
+    void RegisterCtrl(IQMRCtrlBase* ctrl);
+    // Takes the control out of the host; detach also ends its reports and touches for good.
+    void WithdrawCtrl(IQMRCtrlBase* ctrl, bool detach);
+    void Refresh(bool post);
+    static LOGFONTW TipFont(int height, int weight);
+
+    // Status icon bar.
+    void AddIncoCtrls(int unused);
+    void CollectLayoutIcons();
+    void OnIconBarSwitch(LPARAM lParam);
+    void OnStatusInfo(const BYTE* status);
+
+    // Volume and sound tips.
+    void AddVolCtrls(int create, int mode);
+    void AddPACtrls(int create, int unused);
+    LRESULT OnAudioInfo(UINT item, LPARAM value);
+    // True when the value tip's controls were last built as kind.
+    bool ValueTipShows(int kind) const;
+
+    void OnCommInfo(WPARAM code, LPARAM lParam);
+    // The UUID tip's lines: text n of the UUID texts followed by the unit's text.
+    void SetUuidText(UINT id, int textNumber, const WCHAR* text);
+    bool AnySlotKind(int kind) const;
+
+    RECT m_rcSlotRect[TIP_SLOT_COUNT];
+    POINT m_ptLeftTop;
+    int m_nCurSlot;
+    IQMRAudioParser* m_pAudioParser;
+    IQMRCommParser* m_pTipCommParser;
+    IQMRBluetoothParser* m_pBluetoothParser;
+    IQMRImageLoader* m_pImageLoader;
+    std::vector<IQMRCtrlBase*> m_vtSlotCtrls[TIP_SLOT_COUNT];
+    std::vector<int> m_vtIconIds;
+    RECT m_rcTipGroup[TIP_RECT_GROUPS][TIP_SLOT_COUNT];
+    int m_nSlotKind[TIP_SLOT_COUNT];
+    int m_nVolumeMax;
+    int m_nItemMax;
+    int m_nItem3Max;
+    BOOL m_bPressInTip;
+    BOOL m_bIconBarOn;
+    IQMRRadioParser* m_pRadioParser;
+    IQMRDvdParser* m_pDvdParser;
+    IQMRSatRadioParser* m_pSatRadioParser;
+    IQMRDvdVirtParser* m_pDvdVirtParser;
+    IQMRIpodParser* m_pIpodParser;
+    IQMRCdcParser* m_pCdcParser;
+    int m_nCurSource;
+    int m_nReqKind[TIP_SLOT_COUNT];
+    int m_bReqShow[TIP_SLOT_COUNT];
+    CQMRString m_strMediaState;
+    CQMRString m_strMediaNumber;
+    CQMRString m_strMediaUnit;
+    CQMRString m_strSourceName;
+    BYTE m_byStatus[16];
+    std::vector<IUnknown*> m_vtParsers;
+    BOOL m_bInitPage;
+
+private:
+    // Tip kind each control set was last built as, by the set's test id; reports are routed by it.
+    std::map<UINT, int> m_setKind;
+    // Controls this page knows to be registered with m_pImageLoader (each exactly once).
+    std::set<IQMRCtrlBase*> m_registered;
+    // Controls of hidden tips: kept for reuse, registered with no host.
+    std::set<IQMRCtrlBase*> m_withdrawn;
+    bool m_bParsersMade;
+};

@@ -1,0 +1,93 @@
+// The tip page in the host: loaded from the device, driven by the host's commands and script lines.
+#include "TipTestSupport.h"
+
+#include "qmr/host/Host.h"
+#include "qmr/host/ScriptRunner.h"
+
+#include <qmr/clock.h>
+
+#include <sstream>
+
+namespace {
+
+class HostTips : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qmr::clock::UseVirtual();
+        for (const std::string& f : tiptest::PageServers())
+            tiptest::InstallFile(device, std::string(QMR_PARSER_SERVER_DIR) + "/" + f, f);
+        tiptest::InstallFile(device, HINTSTRIP_DLL_PATH, "HintStrip.dll");
+        qmr::unit::SimUnit::Instance().Restart();
+        qmr::unit::SimUnit::Instance().ClearCalls();
+        std::string error;
+        ASSERT_TRUE(host.Start(error)) << error;
+        ASSERT_TRUE(host.LoadPage(L"HintStrip.dll", error)) << error;
+        tip = host.Find(255);
+        ASSERT_NE(nullptr, tip);
+    }
+    void TearDown() override { host.Stop(); }
+
+    bool Run(const std::string& script) {
+        std::istringstream in(script);
+        std::string error;
+        bool ok = qmr::host::ScriptRunner(host).Run(in, error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }
+    void Command(stTipCommand command) {
+        SendMessageW(tip->wnd, WM_TIP_COMMAND, 1, reinterpret_cast<LPARAM>(&command));
+    }
+
+    qmr::testing::TempDevice device;
+    qmr::host::Host host;
+    qmr::host::HostedPage* tip = nullptr;
+};
+
+} // namespace
+
+TEST_F(HostTips, the_host_loads_the_page_which_makes_and_registers_its_parsers) {
+    EXPECT_EQ(0, tip->createResult);
+    int registrations = 0;
+    for (const auto& c : qmr::unit::SimUnit::Instance().Calls())
+        registrations += c.operation == L"RegisterEventCallBack" ? 1 : 0;
+    EXPECT_GE(registrations, 9);
+}
+
+TEST_F(HostTips, icon_bar_lines_show_and_hide_the_bar) {
+    ASSERT_TRUE(Run("iconbar on\n"));
+    IQMRCtrlBase* panel = host.ShownCtrl(4900);
+    ASSERT_NE(nullptr, panel);
+    RECT r = {};
+    panel->GetCtrlRect(&r);
+    EXPECT_TRUE(tiptest::SameRect(tiptest::Rect(409, 0, 680, 62), r));
+    EXPECT_GE(tip->tipRefreshes, 1);
+    ASSERT_TRUE(Run("iconbar off\n"));
+    EXPECT_EQ(nullptr, host.ShownCtrl(4900));
+}
+
+TEST_F(HostTips, commands_through_the_page_window_show_move_and_hide_the_volume_tip) {
+    Command({{1, 0, 0}, {1, 0, 0}});
+    IQMRCtrlBase* background = host.ShownCtrl(4887);
+    ASSERT_NE(nullptr, background);
+    RECT r = {};
+    background->GetCtrlRect(&r);
+    EXPECT_TRUE(tiptest::SameRect(tiptest::Rect(170, 0, 631, 67), r));
+    // The unit answered the tip's requests: the volume shows with its range.
+    EXPECT_NE(nullptr, host.ShownCtrl(4880));
+
+    Command({{1, 1, 0}, {1, 1, 0}}); // slot 1 takes it over
+    EXPECT_EQ(background, host.ShownCtrl(4887));
+    background->GetCtrlRect(&r);
+    EXPECT_TRUE(tiptest::SameRect(tiptest::Rect(170, 340, 631, 407), r));
+
+    Command({{1, 0, 0}, {1, 0, 0}}); // slot 1 hidden: the tip leaves the screen
+    EXPECT_EQ(nullptr, host.ShownCtrl(4887));
+
+    // Shown again: the same controls come back on screen and take touches.
+    Command({{1, 1, 0}, {1, 14, 0}});
+    EXPECT_EQ(background, host.ShownCtrl(4887));
+    background->GetCtrlRect(&r);
+    EXPECT_TRUE(tiptest::SameRect(tiptest::Rect(170, 340, 631, 407), r));
+    ASSERT_NE(nullptr, host.ShownCtrl(4891));
+    EXPECT_TRUE(host.ShownCtrl(4891)->HitTest(POINT{300, 370}));
+}
