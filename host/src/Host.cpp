@@ -439,7 +439,8 @@ bool Host::TipCommand(const stTipCommand& command, std::string& error) {
         return false;
     }
     stTipCommand copy = command;
-    SendMessageW(tip->wnd, WM_TIP_COMMAND, 0, reinterpret_cast<LPARAM>(&copy));
+    // wParam 1: the command covers all three slots (0 would only rebuild the current one).
+    SendMessageW(tip->wnd, WM_TIP_COMMAND, 1, reinterpret_cast<LPARAM>(&copy));
     return true;
 }
 

@@ -85,7 +85,7 @@ TEST(Script, tip_and_iconbar_reach_the_tip_page) {
     ASSERT_TRUE(f.Load(true)) << f.lastError;
     std::string error;
     ASSERT_TRUE(RunScript(f.host, "tip 1 12 0 0 0 0\niconbar off\ntouch 5 5\n", error)) << error;
-    EXPECT_GE(LineOf(L"[testpage255] WM_TIP_COMMAND 1 12"), 0);
+    EXPECT_GE(LineOf(L"[testpage255] WM_TIP_COMMAND 1 1 12"), 0);
     EXPECT_GE(LineOf(L"[testpage255] WM_ICONBAR_SWITCH 1"), 0);
     EXPECT_GE(LineOf(L"[testpage255] OnLButtonDown 5 5"), 0);
     EXPECT_STREQ(f.host.ShownCtrl(9001)->GetCtrlState()->text.c_str(), L"tip 12");

@@ -9,10 +9,13 @@
 #include <parsers/QMRAudioParser.h>
 #include <parsers/QMRBluetoothParser.h>
 #include <parsers/QMRCommParser.h>
+#include <parsers/QMRFSettingParser.h>
+#include <parsers/QMRMediaParsers.h>
 #include <parsers/QMRSettingParser.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -615,4 +618,129 @@ TEST_F(SimUnitTest, fxp_keys_flip_marks_and_step_the_mode_as_their_records_repor
     unit().RequestInfo(setting, 239, 0);
     ASSERT_EQ(1u, got.entries.size());
     EXPECT_EQ(std::vector<BYTE>({0}), got.entries[0].record);
+}
+
+TEST_F(SimUnitTest, the_shortcut_table_sent_by_address_is_kept_whole_and_reported_back) {
+    auto comm = attach(Server::Comm);
+    Received got;
+    got.records = {{WPARAM_COMM_SHOTCUPKEYS, sizeof(stShotCupKeys)}};
+    unit().RegisterCallBack(comm, &Received::CallBack, &got);
+    unit().RequestInfo(comm, WPARAM_COMM_SHOTCUPKEYS, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(7, got.entries[0].record[0]);
+    EXPECT_EQ(15, got.entries[0].record[1]);
+
+    stShotCupKeys table{3, {172, 66, 69}};
+    unit().ClearCalls();
+    got.entries.clear();
+    EXPECT_EQ(S_OK,
+              unit().Send(comm, L"SendCommand", COMM_CMD_SHOTCUPKEYS, reinterpret_cast<WPARAM>(&table), 0));
+    auto calls = unit().Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(std::vector<int64_t>({13, 1, 0}), calls[0].args);
+    EXPECT_EQ(sizeof table, calls[0].bytes.size());
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(0, std::memcmp(&table, got.entries[0].record.data(), sizeof table));
+
+    table.byCount = 40;
+    unit().Send(comm, L"SendCommand", COMM_CMD_SHOTCUPKEYS, reinterpret_cast<WPARAM>(&table), 0);
+    EXPECT_TRUE(qmr::debuglog::Contains(L"count above 30, kept as 30"));
+    EXPECT_EQ(E_POINTER, unit().Send(comm, L"SendCommand", COMM_CMD_SHOTCUPKEYS, 0, 0));
+
+    unit().Restart();
+    got.entries.clear();
+    unit().RequestInfo(comm, WPARAM_COMM_SHOTCUPKEYS, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(30, got.entries[0].record[0]);
+    EXPECT_EQ(172, got.entries[0].record[1]);
+}
+
+TEST_F(SimUnitTest, a_language_index_sent_to_the_unit_is_reported_to_every_common_parser) {
+    auto language = attach(Server::Comm), container = attach(Server::Comm);
+    Received gotLanguage, gotContainer;
+    unit().RegisterCallBack(language, &Received::CallBack, &gotLanguage);
+    unit().RegisterCallBack(container, &Received::CallBack, &gotContainer);
+    unit().Send(language, L"SendCommand", COMM_CMD_LANGUAGE, 5, 5);
+    for (Received* r : {&gotLanguage, &gotContainer}) {
+        ASSERT_EQ(1u, r->entries.size());
+        EXPECT_EQ(WPARAM_COMM_LANGUAGE, r->entries[0].wParam);
+        EXPECT_EQ(5, r->entries[0].lParam);
+    }
+    unit().Restart();
+    unit().RequestInfo(container, WPARAM_COMM_LANGUAGE, 0);
+    EXPECT_EQ(5, gotContainer.entries.back().lParam);
+}
+
+TEST_F(SimUnitTest, every_record_report_refuses_an_injected_record_one_byte_short) {
+    struct Case {
+        Server server;
+        UINT message;
+        WPARAM code;
+        size_t size;
+    };
+    const Case cases[] = {
+        {Server::Comm, WM_COMM_INFO, WPARAM_COMM_FUNCFLAGS, 9},
+        {Server::Comm, WM_COMM_INFO, WPARAM_COMM_SHOTCUPKEYS, 31},
+        {Server::Comm, WM_COMM_INFO, WPARAM_COMM_STATUS, 16},
+        {Server::Comm, WM_COMM_INFO, WPARAM_COMM_VOLUMERANGE, 4},
+        {Server::Audio, WM_AUDIO_INFO, WPARAM_AUDIO_ATBU, 56},
+        {Server::Audio, WM_AUDIO_INFO, WPARAM_AUDIO_ATBUEX, 48},
+        {Server::Setting, WM_SETTING_INFO, 1, 40},
+        {Server::Setting, WM_SETTING_INFO, 2, 16},
+        {Server::Setting, WM_SETTING_INFO, 4, 44},
+        {Server::Setting, WM_SETTING_INFO, 5, 32},
+        {Server::Setting, WM_SETTING_INFO, 14, 432},
+        {Server::Setting, WM_SETTING_INFO, 32, 68},
+        {Server::FSetting, WM_FSETTING_INFO, 1, 128},
+        {Server::Radio, WM_RADIO_INFO, 3, 16},
+        {Server::Dvd, WM_DVD_INFO, 2, 16},
+        {Server::Cdc, WM_CDC_INFO, 13, 12},
+        {Server::DvdVirt, WM_DVDVIRT_INFO, 5, 8},
+        {Server::Ipod, WM_IPOD_INFO, 2, 4},
+        {Server::SatRadio, WM_SATRADIO_INFO, 3, sizeof(stSatRadioStation)},
+    };
+    for (const Case& c : cases) {
+        auto object = attach(c.server);
+        Received got;
+        unit().RegisterCallBack(object, &Received::CallBack, &got);
+        EXPECT_FALSE(
+            unit().Inject(c.server, Report::Record(c.message, c.code, std::vector<BYTE>(c.size - 1))))
+            << c.message << "/" << c.code;
+        EXPECT_TRUE(got.entries.empty());
+        EXPECT_TRUE(unit().Inject(c.server, Report::Record(c.message, c.code, std::vector<BYTE>(c.size))))
+            << c.message << "/" << c.code;
+        EXPECT_EQ(1u, got.entries.size());
+        unit().UnregisterCallBack(object, &Received::CallBack, &got);
+    }
+}
+
+TEST_F(SimUnitTest, the_logo_enable_map_leaves_out_the_ids_unit_ini_disables) {
+    m_device.writeFile("../unit.ini", "[logo]\ndisabled_count=2\ndisabled=03 05\n");
+    unit().Restart();
+    auto setting = attach(Server::Setting), comm = attach(Server::Comm);
+    Received got;
+    got.records = {{14, 432}};
+    unit().RegisterCallBack(setting, &Received::CallBack, &got);
+    unit().RequestInfo(setting, 14, 0);
+    ASSERT_EQ(1u, got.entries.size());
+    int32_t map[108];
+    std::memcpy(map, got.entries[0].record.data(), sizeof map);
+    EXPECT_EQ(0, map[3]);
+    EXPECT_EQ(0, map[5]);
+    EXPECT_EQ(106, std::count(std::begin(map), std::end(map), 1));
+
+    EXPECT_EQ(S_OK, unit().Send(comm, L"SendCommand", 14, 7, 7));
+    unit().Restart();
+    EXPECT_EQ(7, unit().IntSetting("logo.chosen"));
+}
+
+TEST_F(SimUnitTest, the_call_log_keeps_the_latest_calls_of_a_long_run) {
+    auto comm = attach(Server::Comm);
+    for (int i = 0; i < 20001; ++i)
+        unit().Key(comm, KeyAction::Down, KEYID_TOUCH);
+    unit().RequestInfo(comm, WPARAM_COMM_SOURCE, 0);
+    auto calls = unit().Calls();
+    EXPECT_LE(calls.size(), 20000u);
+    EXPECT_GE(calls.size(), 10000u);
+    EXPECT_EQ(L"RequestInfo", calls.back().operation);
 }

@@ -97,3 +97,14 @@ TEST_F(UnitThreadTest, a_queued_report_is_delivered_to_each_registration_on_its_
     SimUnit::Instance().UnregisterCallBack(mainComm, &Listener::CallBack, &mainGot);
     SimUnit::Instance().Detach(mainComm);
 }
+
+TEST_F(UnitThreadTest, a_thread_stops_pumping_once_its_registrations_are_withdrawn_elsewhere) {
+    auto comm = SimUnit::Instance().Attach(Server::Comm);
+    Listener got;
+    SimUnit::Instance().RegisterCallBack(comm, &Listener::CallBack, &got);
+    std::thread([&] { SimUnit::Instance().Detach(comm); }).join();
+    // The first turn of this thread's timer finds nothing to deliver and ends the timer.
+    EXPECT_GE(qmr::RunFor(150), 1);
+    EXPECT_EQ(0, qmr::RunFor(1000));
+    EXPECT_TRUE(got.values.empty());
+}

@@ -59,3 +59,13 @@ HANDLE WINAPI GetCurrentProcess(void);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+// Only the calling process can be opened; access and inheritance are accepted and not checked. The handle
+// can stand for the program's module in GetModuleFileNameW and is closed with CloseHandle.
+HANDLE WINAPI OpenProcess(DWORD desiredAccess, BOOL inheritHandle, DWORD processId);
+#ifdef __cplusplus
+}
+#endif

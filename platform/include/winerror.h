@@ -96,3 +96,6 @@
 // Code-page conversion errors.
 #define ERROR_INVALID_FLAGS 1004L
 #define ERROR_NO_UNICODE_TRANSLATION 1113L
+
+// Window walking.
+#define ERROR_INVALID_GW_COMMAND 1443L

@@ -130,6 +130,14 @@ typedef struct tagMSG {
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
 
+// GetWindow relationships.
+#define GW_HWNDFIRST 0
+#define GW_HWNDLAST 1
+#define GW_HWNDNEXT 2
+#define GW_HWNDPREV 3
+#define GW_OWNER 4
+#define GW_CHILD 5
+
 #define HWND_BROADCAST ((HWND)(LONG_PTR)0xffff)
 #define HWND_MESSAGE ((HWND)(LONG_PTR)-3)
 
@@ -173,6 +181,10 @@ BOOL WINAPI IsWindow(HWND hwnd);
 BOOL WINAPI IsWindowVisible(HWND hwnd);
 HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName);
 HWND WINAPI GetParent(HWND hwnd);
+// The newest window is on top. A child's list is its parent's children; a top-level window's list is every
+// top-level window (owned ones too), a message-only window's the other message-only windows. NULL, last
+// error untouched, when no window has the relationship.
+HWND WINAPI GetWindow(HWND hwnd, UINT cmd);
 DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 LONG_PTR WINAPI GetWindowLongPtrW(HWND hwnd, int index);
 LONG_PTR WINAPI SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);

@@ -14,6 +14,8 @@ std::string ReadAll(const std::string& path) {
 }
 
 const std::string kWindows = std::string(QMR_SOURCE_DIR) + "/device/fs/Windows/";
+// Texts are generated from device/text/ into the assembled device.
+const std::string kAssembledWindows = std::string(QMR_ASSEMBLED_DEVICE_DIR) + "/fs/Windows/";
 
 class DefaultDevice : public tiptest::TipFixture {};
 
@@ -30,7 +32,7 @@ TEST(DefaultDeviceSkin, holds_every_image_index_the_tips_and_the_icon_bar_name) 
 }
 
 TEST_F(DefaultDevice, the_sound_tips_read_their_texts_from_the_default_audio_texts) {
-    tiptest::InstallFile(device, kWindows + "Audio.lng", "Audio.lng");
+    tiptest::InstallFile(device, kAssembledWindows + "Audio.lng", "Audio.lng");
     MakePage(true, true, /*fixtureTexts=*/false);
     Command({1, 0, 0}, {8, 0, 0});
     qmr::unit::SimUnit::Instance().Inject(qmr::unit::Server::Audio,

@@ -87,8 +87,8 @@ public:
         if (msg == WM_TIP_COMMAND && lParam != 0) {
             const auto* command = reinterpret_cast<const stTipCommand*>(lParam);
             m_tipShown = command->show[0] != 0 && command->kind[0] != 0;
-            Log(L"WM_TIP_COMMAND " + std::to_wstring(command->show[0]) + L" " +
-                std::to_wstring(command->kind[0]));
+            Log(L"WM_TIP_COMMAND " + std::to_wstring(wParam) + L" " + std::to_wstring(command->show[0]) +
+                L" " + std::to_wstring(command->kind[0]));
             if (IQMRCtrlBase* tip = GetCtrl(9001)) {
                 tip->SetText((L"tip " + std::to_wstring(command->kind[0])).c_str());
                 tip->ShowCtrl(m_tipShown ? CTRL_SHOW : CTRL_HIDE);

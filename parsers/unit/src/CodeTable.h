@@ -19,8 +19,9 @@ using GetFn = std::function<std::vector<BYTE>(UnitContext&)>;
 using PumpFn = std::function<void(UnitContext&)>;
 
 struct SendEntry {
-    size_t recordSize = 0; // > 0: lParam points to a record of this many bytes
+    size_t recordSize = 0; // > 0: lParam (or wParam) points to a record of this many bytes
     SendFn fn;
+    bool recordInWParam = false;
 };
 
 struct ServerCodes {

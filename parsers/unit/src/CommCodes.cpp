@@ -63,6 +63,34 @@ void AddCommCodes(ServerCodes& codes) {
             c.Broadcast(Report::Value(WM_COMM_INFO, WPARAM_COMM_SKINCOLOR, value));
         }};
     AnswerText(codes, WPARAM_COMM_KEYBOARDTEXT, "comm.keyboard_text");
+    AnswerValue(codes, WPARAM_COMM_LANGUAGE, "comm.language");
+    // The language's position in the country-name file (3, i, i): kept and reported to every common parser.
+    codes.sends[COMM_CMD_LANGUAGE] = {
+        0, [](UnitContext& c, WPARAM index, LPARAM, const std::vector<BYTE>&) {
+            c.State().SetInt("comm.language", static_cast<int64_t>(index));
+            c.Broadcast(Report::Value(WM_COMM_INFO, WPARAM_COMM_LANGUAGE, static_cast<LPARAM>(index)));
+        }};
+    // The shortcut bar: the page sends its whole table (13, &table, 0); the unit keeps it and reports it.
+    codes.requests[WPARAM_COMM_SHOTCUPKEYS] = [](UnitContext& c, UINT, LPARAM) {
+        c.Answer(Report::Record(WM_COMM_INFO, WPARAM_COMM_SHOTCUPKEYS,
+                                c.State().Bytes("comm.shortcut_keys", sizeof(stShotCupKeys))));
+    };
+    SendEntry shortcuts{
+        sizeof(stShotCupKeys), [](UnitContext& c, WPARAM, LPARAM, const std::vector<BYTE>& record) {
+            std::vector<BYTE> table = record;
+            if (table[0] > 30) {
+                OutputDebugStringW(L"[unit] comm shortcut table: count above 30, kept as 30\r\n");
+                table[0] = 30;
+            }
+            c.State().SetBytes("comm.shortcut_keys", table);
+            c.Broadcast(Report::Record(WM_COMM_INFO, WPARAM_COMM_SHOTCUPKEYS, table));
+        }};
+    shortcuts.recordInWParam = true;
+    // The start-up logo chosen on the logo page (14, v, v): kept by the unit.
+    codes.sends[COMM_CMD_LOGO] = {0, [](UnitContext& c, WPARAM v, LPARAM, const std::vector<BYTE>&) {
+                                      c.State().SetInt("logo.chosen", static_cast<int64_t>(v));
+                                  }};
+    codes.sends[COMM_CMD_SHOTCUPKEYS] = shortcuts;
     AnswerText(codes, WPARAM_COMM_UUID, "comm.uuid");
     AnswerText(codes, WPARAM_COMM_UUIDEX, "comm.uuidex");
 

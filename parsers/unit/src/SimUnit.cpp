@@ -10,6 +10,7 @@
 #include <parsers/QMRBluetoothParser.h>
 
 #include "qmr/clock.h"
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -41,6 +42,8 @@ uint64_t PlatformMs() {
 
 // How often a registering thread's message loop runs the unit's pump.
 constexpr UINT kPumpMs = 100;
+// The call log keeps at most this many calls.
+constexpr size_t kMaxCalls = 20000;
 
 void CALLBACK PumpTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     SimUnit::Instance().Pump();
@@ -65,7 +68,9 @@ bool RecordFits(const Report& r) {
     size_t need = KnownRecordSize(r.message, r.wParam);
     if (r.record.size() >= need && !r.record.empty())
         return true;
-    Debug(L"[unit] report 0x" + std::to_wstring(r.message) + L"/" + std::to_wstring(r.wParam) +
+    char message[16];
+    std::snprintf(message, sizeof message, "0x%X", r.message);
+    Debug(L"[unit] report " + qmr::WideFromUtf8(message) + L"/" + std::to_wstring(r.wParam) +
           L" refused: record of " + std::to_wstring(r.record.size()) + L" bytes, " + std::to_wstring(need) +
           L" needed\r\n");
     return false;
@@ -132,6 +137,9 @@ struct SimUnit::Impl {
 
     void Log(ObjectId object, const wchar_t* operation, std::vector<int64_t> args,
              std::vector<BYTE> bytes = {}) {
+        // A long run of the host keeps the latest calls only.
+        if (calls.size() >= kMaxCalls)
+            calls.erase(calls.begin(), calls.begin() + kMaxCalls / 2);
         calls.push_back(CallRecord{ServerOf(object), operation, std::move(args), std::move(bytes)});
     }
 
@@ -395,19 +403,22 @@ HRESULT SimUnit::Send(ObjectId object, const wchar_t* operation, UINT kind, WPAR
         auto& sends = m_impl->CodesOf(object).sends;
         auto it = sends.find(kind);
         std::vector<BYTE> record;
-        if (it != sends.end() && it->second.recordSize > 0 && lParam != 0) {
-            const BYTE* p = reinterpret_cast<const BYTE*>(lParam);
+        bool pointer = it != sends.end() && it->second.recordSize > 0;
+        bool inW = pointer && it->second.recordInWParam;
+        LPARAM address = inW ? static_cast<LPARAM>(wParam) : lParam;
+        if (pointer && address != 0) {
+            const BYTE* p = reinterpret_cast<const BYTE*>(address);
             record.assign(p, p + it->second.recordSize);
         }
-        bool pointer = it != sends.end() && it->second.recordSize > 0;
-        m_impl->Log(object, operation,
-                    {kind, static_cast<int64_t>(wParam), pointer ? int64_t(lParam != 0) : int64_t(lParam)},
-                    record);
+        // A pointer argument is logged as 1 (present) or 0, with its record's bytes.
+        int64_t w = inW ? int64_t(wParam != 0) : static_cast<int64_t>(wParam);
+        int64_t l = pointer && !inW ? int64_t(lParam != 0) : int64_t(lParam);
+        m_impl->Log(object, operation, {kind, w, l}, record);
         if (it == sends.end()) {
             Debug(m_impl->Where(object, operation, kind) + L": unknown kind\r\n");
             return E_INVALIDARG;
         }
-        if (pointer && lParam == 0) {
+        if (pointer && address == 0) {
             Debug(m_impl->Where(object, operation, kind) + L": no record\r\n");
             return E_POINTER;
         }
@@ -524,6 +535,8 @@ void SimUnit::Pump() {
     }
     for (const auto& [targets, report] : due)
         m_impl->Deliver(targets, report);
+    // A thread whose last registration was withdrawn from another thread stops pumping here.
+    UpdatePumpTimer();
 }
 
 int SimUnit::SubscribeMenuKeys(MenuKeyHandler handler) {

@@ -16,6 +16,11 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"comm.uuid_mode", "0"},
             {"comm.skin_color", "0"},
             {"comm.tipstart", "0"},
+            {"comm.language", "0"},
+            // Shortcut bar: count 7, then the keys of its slots (30 places).
+            {"comm.shortcut_keys",
+             "07 0F 03 05 04 06 0B 0E 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+             "00 00 00 00"},
             {"comm.keyboard_text", ""},
             // Audio parser: capabilities, then one value per item.
             {"audio.max_level", "14"}, // items 0-2
@@ -93,6 +98,9 @@ const std::map<std::string, std::string>& UnitDefaults() {
             // Start-up logo loader.
             {"logo.internal_count", "8"},
             {"logo.applied_size", "0"},
+            {"logo.chosen", "0"},
+            {"logo.disabled_count", "0"},
+            {"logo.disabled", ""},
             // Bluetooth parser.
             {"bt.version", "BT 2.1"},
             {"bt.flags", "0"},

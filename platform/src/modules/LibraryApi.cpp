@@ -1,4 +1,6 @@
 // LoadLibraryW and friends: unit library names map to ELF files in the device, loaded with dlopen.
+#include "ProcessObject.h"
+
 #include "errhandlingapi.h"
 #include "libloaderapi.h"
 #include "qmr/debuglog.h"
@@ -252,9 +254,12 @@ extern "C" FARPROC WINAPI GetProcAddressW(HMODULE hModule, LPCWSTR lpProcName) {
 extern "C" DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
     State& s = TheState();
     std::wstring path;
+    // A process handle stands for that process's program; looked up before the module lock is taken.
+    const bool process =
+        hModule != nullptr && qmr::HandleTable::LookupAs<qmr::ProcessObject>(hModule) != nullptr;
     {
         std::lock_guard lock(s.mutex);
-        if (hModule == nullptr || hModule == HostModule()) {
+        if (hModule == nullptr || hModule == HostModule() || process) {
             path = s.hostPath;
         } else if (Module* m = FindModule(s, hModule)) {
             path = m->unitPath;

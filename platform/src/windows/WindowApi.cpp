@@ -93,6 +93,40 @@ LONG_PTR WindowLong(HWND hwnd, int index, LONG_PTR value, bool write, size_t wid
     return value;
 }
 
+bool IsChild(const WindowRecord& window) {
+    return (window.style & WS_CHILD) != 0;
+}
+
+// Whether two windows are in one z-order list (see GetWindow).
+bool SameList(const WindowRecord& a, const WindowRecord& b) {
+    if (IsChild(a) != IsChild(b))
+        return false;
+    if (IsChild(a))
+        return a.parent == b.parent;
+    return a.messageOnly == b.messageOnly;
+}
+
+// Handles only grow, so a higher handle is a newer window, i.e. higher in the z-order. Picks from the
+// windows that pass `inList` the one on top (or at the bottom) among those above (or below) `pivot`;
+// a null pivot means the whole list.
+template <class Pred>
+HWND PickInList(WindowSystem& system, Pred inList, HWND pivot, bool above, bool nearest) {
+    const auto pivotValue = reinterpret_cast<uintptr_t>(pivot);
+    const WindowRecord* best = nullptr;
+    for (const auto& [value, window] : system.m_windows) {
+        if (window.destroying || !inList(window))
+            continue;
+        if (pivot != nullptr && (above ? value <= pivotValue : value >= pivotValue))
+            continue;
+        const auto bestValue = best != nullptr ? reinterpret_cast<uintptr_t>(best->hwnd) : 0;
+        // Nearest to the pivot: the lowest above it or the highest below it.
+        const bool higherWins = nearest ? !above : above;
+        if (best == nullptr || (higherWins ? value > bestValue : value < bestValue))
+            best = &window;
+    }
+    return best != nullptr ? best->hwnd : nullptr;
+}
+
 } // namespace
 
 extern "C" ATOM WINAPI RegisterClassW(const WNDCLASSW* wndClass) {
@@ -314,6 +348,38 @@ extern "C" HWND WINAPI GetParent(HWND hwnd) {
         return nullptr;
     }
     return window->parent;
+}
+
+extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
+    auto& system = WindowSystem::Get();
+    std::lock_guard<std::mutex> lock(system.m_mutex);
+    WindowRecord* window = system.Find(hwnd);
+    if (window == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    const WindowRecord& self = *window;
+    auto sibling = [&self](const WindowRecord& other) { return SameList(self, other); };
+    switch (cmd) {
+    case GW_HWNDFIRST:
+        return PickInList(system, sibling, nullptr, true, false);
+    case GW_HWNDLAST:
+        return PickInList(system, sibling, nullptr, false, false);
+    case GW_HWNDNEXT:
+        return PickInList(system, sibling, hwnd, false, true);
+    case GW_HWNDPREV:
+        return PickInList(system, sibling, hwnd, true, true);
+    case GW_OWNER:
+        // A top-level window made with a parent is owned by it; a child has a parent, not an owner.
+        return IsChild(self) ? nullptr : self.parent;
+    case GW_CHILD:
+        return PickInList(
+            system, [hwnd](const WindowRecord& other) { return IsChild(other) && other.parent == hwnd; },
+            nullptr, true, false);
+    default:
+        SetLastError(ERROR_INVALID_GW_COMMAND);
+        return nullptr;
+    }
 }
 
 extern "C" DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {

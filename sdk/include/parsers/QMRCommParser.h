@@ -19,7 +19,9 @@ DEFINE_GUID(IID_IQMRCommParser, 0x77AA647E, 0xD118, 0x40DF, 0x8E, 0x9C, 0xB0, 0x
 #define WPARAM_COMM_KEYBOARDTEXT 14 // lParam: wide text
 #define WPARAM_COMM_SOURCE 17       // lParam: current media source id
 #define WPARAM_COMM_SOURCELABEL 21  // lParam: source id (low byte)
+#define WPARAM_COMM_LANGUAGE 16     // lParam: position of the language in the country-name file
 #define WPARAM_COMM_FUNCFLAGS 160   // lParam: stMcuFuncFlags*
+#define WPARAM_COMM_SHOTCUPKEYS 249 // lParam: stShotCupKeys*
 #define WPARAM_COMM_SKINHUE 192     // lParam: hue 0-360
 #define WPARAM_COMM_UUID 244        // lParam: wide text
 #define WPARAM_COMM_SKINCOLOR 250   // lParam: hue
@@ -27,6 +29,8 @@ DEFINE_GUID(IID_IQMRCommParser, 0x77AA647E, 0xD118, 0x40DF, 0x8E, 0x9C, 0xB0, 0x
 #define WPARAM_COMM_UUIDEX 3905     // lParam: wide text
 
 // Commands (first argument of SendCommand).
+#define COMM_CMD_LANGUAGE 3     // (3, i, i)
+#define COMM_CMD_SHOTCUPKEYS 13 // (13, stShotCupKeys*, 0)
 #define COMM_CMD_LOGO 14
 #define COMM_CMD_SKINCOLOR 16 // (16, hue, hue)
 #define COMM_CMD_UUID 244
@@ -40,6 +44,13 @@ struct stMcuFuncFlags {
     BYTE byValid;
 };
 static_assert(sizeof(stMcuFuncFlags) == 9, "the feature block is nine bytes");
+
+// The shortcut bar's key table: a count, then up to 30 key codes, one per slot from the left.
+struct stShotCupKeys {
+    BYTE byCount;
+    BYTE byKeys[30];
+};
+static_assert(sizeof(stShotCupKeys) == 31, "31 bytes");
 
 // Record of WPARAM_COMM_VOLUMERANGE: byte 3 is the top of the volume range.
 struct stCommVolumeRange {

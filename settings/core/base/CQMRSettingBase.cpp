@@ -301,3 +301,28 @@ BOOL CQMRSettingBase::RegisterProgramFolderDll(const WCHAR* fileName) {
     FreeLibrary(module);
     return TRUE;
 }
+
+HWND CQMRSettingBase::FindWindowByModuleName(HWND start, const WCHAR* moduleName) {
+    if (start == nullptr || moduleName == nullptr)
+        return nullptr;
+    // From the bottom of the start window's list upwards.
+    for (HWND wnd = GetWindow(start, GW_HWNDLAST); wnd != nullptr; wnd = GetWindow(wnd, GW_HWNDPREV)) {
+        if (wnd == start || GetWindow(wnd, GW_OWNER) != nullptr)
+            continue;
+        DWORD processId = 0;
+        if (GetWindowThreadProcessId(wnd, &processId) == 0)
+            continue;
+        HANDLE process = OpenProcess(0, FALSE, processId);
+        if (process == nullptr)
+            continue;
+        WCHAR path[MAX_PATH] = {0};
+        const DWORD length = GetModuleFileNameW(reinterpret_cast<HMODULE>(process), path, MAX_PATH);
+        CloseHandle(process);
+        // A name cut to fit the buffer is not the program's name and never matches.
+        if (length == 0 || length >= MAX_PATH)
+            continue;
+        if (_wcsicmp(path, moduleName) == 0)
+            return wnd;
+    }
+    return nullptr;
+}

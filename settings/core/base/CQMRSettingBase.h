@@ -48,6 +48,9 @@ public:
     // Loads fileName from the host program's folder and calls its DllRegisterServer when it has one.
     // TRUE when the library could be loaded.
     BOOL RegisterProgramFolderDll(const WCHAR* fileName);
+    // The bottom-most top-level window, other than start and windows with an owner, whose program's module
+    // file name is moduleName (case ignored); null when there is none.
+    HWND FindWindowByModuleName(HWND start, const WCHAR* moduleName);
     // One layout record into a control of the page, replacing a control of the same id. TRUE when the
     // page holds a control with the record's id at the end.
     BOOL CreateCtrlFromData(stCtrlData* record, UINT subPageId);

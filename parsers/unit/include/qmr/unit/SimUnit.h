@@ -45,6 +45,7 @@ public:
     HRESULT Refuse(ObjectId object, const wchar_t* operation);
 
     // --- tests and the host --------------------------------------------------------------------------
+    // The calls in order (the latest 10000 to 20000 in a long run).
     std::vector<CallRecord> Calls() const;
     void ClearCalls();
 
