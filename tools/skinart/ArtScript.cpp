@@ -51,7 +51,9 @@ bool ParseHex(const std::string& text, unsigned& argb) {
         char c = text[i];
         if (!std::isxdigit(static_cast<unsigned char>(c)))
             return false;
-        v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10));
+        v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                               ? c - '0'
+                                               : (std::tolower(c) - 'a' + 10));
     }
     argb = text.size() == 7 ? (0xFF000000u | v) : ((v & 0xFF) << 24) | (v >> 8);
     return true;
@@ -193,8 +195,8 @@ private:
         Source(argb);
     }
     void Source(unsigned argb, double alphaScale = 1.0) {
-        cairo_set_source_rgba(m_cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                              ((argb >> 24) & 0xFF) / 255.0 * alphaScale);
+        cairo_set_source_rgba(m_cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                              (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0 * alphaScale);
     }
     unsigned Color(size_t i) {
         unsigned argb = 0;
@@ -292,7 +294,8 @@ private:
             if (Need(5)) {
                 double x = N(0), y = N(1), w = N(2), h = N(3);
                 unsigned c = Color(4);
-                cairo_pattern_t* p = cairo_pattern_create_radial(x + w / 2, y + h / 2, 0, x + w / 2, y + h / 2, w / 2);
+                cairo_pattern_t* p =
+                    cairo_pattern_create_radial(x + w / 2, y + h / 2, 0, x + w / 2, y + h / 2, w / 2);
                 double r = ((c >> 16) & 0xFF) / 255.0, g = ((c >> 8) & 0xFF) / 255.0, b = (c & 0xFF) / 255.0,
                        a = (c >> 24) / 255.0;
                 cairo_pattern_add_color_stop_rgba(p, 0, r, g, b, a);
@@ -342,7 +345,8 @@ private:
         if (name == "gear") {
             for (int i = 0; i < 8; ++i) {
                 double a = i * M_PI / 4;
-                seg(12 + 7 * std::cos(a), 12 + 7 * std::sin(a), 12 + 10.5 * std::cos(a), 12 + 10.5 * std::sin(a));
+                seg(12 + 7 * std::cos(a), 12 + 7 * std::sin(a), 12 + 10.5 * std::cos(a),
+                    12 + 10.5 * std::sin(a));
             }
             cairo_set_line_width(cr, 3.0);
             cairo_stroke(cr);
@@ -418,7 +422,8 @@ private:
             circle(12, 12, 4.5);
             for (int i = 0; i < 8; ++i) {
                 double a = i * M_PI / 4;
-                seg(12 + 7.5 * std::cos(a), 12 + 7.5 * std::sin(a), 12 + 10.5 * std::cos(a), 12 + 10.5 * std::sin(a));
+                seg(12 + 7.5 * std::cos(a), 12 + 7.5 * std::sin(a), 12 + 10.5 * std::cos(a),
+                    12 + 10.5 * std::sin(a));
             }
         } else if (name == "wrench") {
             cairo_new_sub_path(cr);
@@ -447,7 +452,10 @@ private:
             cairo_line_to(cr, 19, 8);
             cairo_set_line_width(cr, 3.0);
         } else if (name == "chevup" || name == "chevdown" || name == "chevleft" || name == "chevright") {
-            double a = name == "chevup" ? M_PI : name == "chevleft" ? M_PI / 2 : name == "chevright" ? -M_PI / 2 : 0;
+            double a = name == "chevup"      ? M_PI
+                       : name == "chevleft"  ? M_PI / 2
+                       : name == "chevright" ? -M_PI / 2
+                                             : 0;
             cairo_translate(cr, 12, 12);
             cairo_rotate(cr, a);
             seg(-7, -3.5, 0, 3.5);

@@ -56,7 +56,8 @@ uint32_t U32(std::string_view b, size_t at) {
            static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 uint16_t U16(std::string_view b, size_t at) {
-    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1])
+                                                                         << 8);
 }
 } // namespace
 
@@ -91,7 +92,8 @@ RenderImage* RenderImage::FromBmp(std::string_view b) {
         auto* out = reinterpret_cast<uint32_t*>(data + y * outStride);
         for (int32_t x = 0; x < width; ++x) {
             const auto* px = reinterpret_cast<const unsigned char*>(row + static_cast<size_t>(x) * step);
-            out[x] = 0xFF000000u | static_cast<uint32_t>(px[2]) << 16 | static_cast<uint32_t>(px[1]) << 8 | px[0];
+            out[x] =
+                0xFF000000u | static_cast<uint32_t>(px[2]) << 16 | static_cast<uint32_t>(px[1]) << 8 | px[0];
         }
     }
     cairo_surface_mark_dirty(image->m_surface);
@@ -164,15 +166,19 @@ STDMETHODIMP RenderImage::DrawImage(int dstX, int dstY, int dstWidth, int dstHei
     RenderImage* target = Of(dstBitmap);
     if (target == nullptr || rop != SRCCOPY)
         return E_INVALIDARG;
-    if (dstWidth <= 0 || dstHeight <= 0 || srcWidth <= 0 || srcHeight <= 0)
+    if (dstWidth <= 0 || dstHeight <= 0 || srcWidth <= 0 || srcHeight <= 0 || srcX < 0 || srcY < 0 ||
+        srcWidth > Width() - srcX || srcHeight > Height() - srcY)
         return E_INVALIDARG;
     cairo_t* cr = cairo_create(target->m_surface);
     cairo_rectangle(cr, dstX, dstY, dstWidth, dstHeight);
     cairo_clip(cr);
     cairo_translate(cr, dstX, dstY);
     cairo_scale(cr, static_cast<double>(dstWidth) / srcWidth, static_cast<double>(dstHeight) / srcHeight);
-    cairo_set_source_surface(cr, m_surface, -srcX, -srcY);
+    // Only the source area is sampled, so scaling never blends in pixels from around it.
+    cairo_surface_t* area = cairo_surface_create_for_rectangle(m_surface, srcX, srcY, srcWidth, srcHeight);
+    cairo_set_source_surface(cr, area, 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_surface_destroy(area);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);

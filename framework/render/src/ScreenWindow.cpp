@@ -25,8 +25,8 @@ bool ScreenWindow::Open(const std::string& title, int width, int height, std::st
         return false;
     }
     m_sdl = true;
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, 0);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
     if (window == nullptr) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
@@ -88,7 +88,8 @@ void ScreenWindow::Present(const Renderer& renderer) {
     SDL_UpdateTexture(static_cast<SDL_Texture*>(m_texture), nullptr, cairo_image_surface_get_data(surface),
                       cairo_image_surface_get_stride(surface));
     SDL_RenderClear(static_cast<SDL_Renderer*>(m_renderer));
-    SDL_RenderCopy(static_cast<SDL_Renderer*>(m_renderer), static_cast<SDL_Texture*>(m_texture), nullptr, nullptr);
+    SDL_RenderCopy(static_cast<SDL_Renderer*>(m_renderer), static_cast<SDL_Texture*>(m_texture), nullptr,
+                   nullptr);
     SDL_RenderPresent(static_cast<SDL_Renderer*>(m_renderer));
 }
 

@@ -155,6 +155,35 @@ TEST(ControlDraw, a_slider_thumb_sits_at_its_value_over_the_filled_track) {
     }
 }
 
+TEST(ControlDraw, a_level_slider_rises_with_its_value_and_a_list_scroll_bar_runs_down_from_the_first_row) {
+    Scene scene;
+    WriteTestSkin(scene.device);
+    // Vertical 10x40 sliders with a 4x10 thumb image (index 8).
+    IQMRCtrlBase* level = scene.Make(CTRLTYPE_SLIDER, 1, {0, 0, 10, 40}, {IMAGE_INDEX_NONE, 8});
+    IQMRCtrlBase* bar = scene.Make(CTRLTYPE_SLIDER, 2, {20, 0, 30, 40}, {IMAGE_INDEX_NONE, 8});
+    IQMRCtrlBase* list = scene.Make(CTRLTYPE_LIST, 3, {40, 0, 60, 40}, {}, L"");
+    list->SendCtrlCmd(LISTCMD_SETITEMHEIGHT, 10, 0);
+    for (int i = 0; i < 8; ++i) {
+        stListItemData row(-1, 0, L"");
+        list->SendCtrlCmd(LISTCMD_INSERTITEM, reinterpret_cast<WPARAM>(&row), sizeof row);
+    }
+    ASSERT_EQ(bar->SendCtrlCmd(SLIDERCMD_BINDLIST, reinterpret_cast<WPARAM>(list), 0), 0);
+    level->SendCtrlCmd(SLIDERCMD_SETRANGE, 0, 10);
+    level->SendCtrlCmd(SLIDERCMD_SETVALUE, 10, 0);
+    bar->SendCtrlCmd(SLIDERCMD_SETVALUE, 0, 0);
+    ASSERT_TRUE(level->GetCtrlState()->sliderVertical);
+    qmr::render::Renderer r(60, 40);
+    r.Update(scene.layers);
+    EXPECT_EQ(r.Pixel(5, 2), kThumb);  // the level at its top
+    EXPECT_EQ(r.Pixel(25, 2), kThumb); // the bar at the first row
+    level->SendCtrlCmd(SLIDERCMD_SETVALUE, 0, 0);
+    list->SendCtrlCmd(LISTCMD_SCROLLPAGE, 1, 0);
+    r.Update(scene.layers);
+    EXPECT_EQ(r.Pixel(5, 37), kThumb);
+    EXPECT_NE(r.Pixel(5, 2), kThumb);
+    EXPECT_EQ(r.Pixel(25, 37), kThumb) << "value " << bar->GetCtrlState()->sliderValue;
+}
+
 TEST(ControlDraw, check_box_and_mark_button_show_their_state_images) {
     Scene scene;
     WriteTestSkin(scene.device);

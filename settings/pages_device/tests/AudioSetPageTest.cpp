@@ -284,7 +284,7 @@ TEST_F(AudioPageTest, reported_values_show_on_sliders_labels_toggles_and_the_pre
     const struct {
         LPARAM preset;
         const char* text;
-    } presets[] = {{0, "Flat"}, {1, "Jazz"}, {5, "Vocal"}, {6, "Flat"}, {9, "Flat"}, {-1, "Flat"}};
+    } presets[] = {{0, "Flat"}, {1, "Pop"}, {5, "Vocal"}, {6, "Flat"}, {9, "Flat"}, {-1, "Flat"}};
     for (const auto& p : presets) {
         ReportValue(AUDIO_ITEM_PRESET, p.preset);
         EXPECT_THAT(Json(4636), HasSubstr(std::string("\"text\":\"") + p.text + "\"")) << p.preset;
@@ -381,7 +381,7 @@ TEST_F(AudioPageTest, the_device_layout_makes_the_same_controls_as_the_code_plus
     EXPECT_EQ(extra, (std::vector<UINT>{4629, 4717, 4719, 4831}));
     EXPECT_EQ(layout.size(), code.size() + 4);
     EXPECT_EQ(layout.at(4629).key, 14u);
-    EXPECT_THAT(Json(4629), HasSubstr("\"text\":\"Factory sound\""));
+    EXPECT_THAT(Json(4629), HasSubstr("\"text\":\"Default\""));
 }
 
 TEST_F(AudioPageTest, the_device_layout_gives_a_page_without_overlaps_on_either_tab) {
