@@ -13,7 +13,7 @@ def upper_key(n):
     return 2 * n + 1 if n <= 3 else 2 * n + 3
 
 
-def ctrl(cid, ctype, rect, images=None, texts=None, fmt=None, key=None, cmds=(), textrect=None):
+def ctrl(cid, ctype, rect, images=None, texts=None, fmt=None, key=None, cmds=(), textrect=None, font=None):
     attrs = [f'id="{cid}"', f'type="{ctype}"', 'rect="%d,%d,%d,%d"' % rect]
     if images:
         attrs.append('images="%s"' % ",".join(str(i) for i in images))
@@ -23,7 +23,10 @@ def ctrl(cid, ctype, rect, images=None, texts=None, fmt=None, key=None, cmds=(),
         attrs.append(f'texts="{texts}"')
     if fmt is not None:
         attrs.append(f'format="{fmt}"')
-    inner = [f'    <Cmd id="{c}" w="{w}" l="{l}"/>' for c, w, l in cmds]
+    inner = []
+    if font is not None:
+        inner.append(f'    <Font face="Tahoma" height="{font}" weight="400" charset="1" quality="5"/>')
+    inner += [f'    <Cmd id="{c}" w="{w}" l="{l}"/>' for c, w, l in cmds]
     if key is not None:
         inner.append(f'    <Key code="{key}" common="0"/>')
     head = "  <Ctrl " + " ".join(attrs)
@@ -60,15 +63,19 @@ def layout():
         out.append(ctrl(base + 1, "button", z, images=[21, 20], key=upper_key(n) + 1))
         out.append(ctrl(base + 2, "slider", (0, 0, 42, 110) if first else z, images=[0, 1],
                         cmds=((8, 1, 1), (9, 1, 0))))
-        out.append(ctrl(base + 3, "label", z, texts=n + 1, fmt=37))
+        # Names wider than a column break onto a second line (centred, word break) in a smaller face.
+        out.append(ctrl(base + 3, "label", z, texts=n + 1, fmt=0x11, font=13))
         out.append(ctrl(base + 4, "label", (0, 0, 42, 28) if first else z, fmt=37))
     # Sound-effect row: previous, name, next, then the two toggles.
     out.append(ctrl(4634, "button", ltrb(216, 392, 60, 60), images=[35, 34], key=13))
     out.append(ctrl(4635, "button", ltrb(286, 392, 200, 60), images=[30]))
     out.append(ctrl(4636, "label", ltrb(286, 392, 200, 60), fmt=37))
     out.append(ctrl(4633, "button", ltrb(496, 392, 60, 60), images=[32, 31], key=12))
-    out.append(ctrl(4628, "checkbox", ltrb(576, 395, 90, 54), images=[10, 9], texts=5, fmt=37, key=9))
-    out.append(ctrl(4630, "checkbox", ltrb(680, 395, 100, 54), images=[10, 9], texts=18, fmt=37, key=10))
+    # The toggles' texts start right of their mark.
+    out.append(ctrl(4628, "checkbox", ltrb(566, 395, 110, 54), images=[10, 9], texts=5, fmt=37, key=9,
+                    textrect=ltrb(586, 395, 90, 54)))
+    out.append(ctrl(4630, "checkbox", ltrb(682, 395, 114, 54), images=[10, 9], texts=18, fmt=37, key=10,
+                    textrect=ltrb(702, 395, 94, 54)))
     return "<Layout>\n" + "\n".join(out) + "\n</Layout>\n"
 
 
