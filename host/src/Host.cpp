@@ -123,6 +123,17 @@ void Host::OnMenuKey(UINT key, UINT subPage) {
     PostMessageW(m_hostWnd, WM_QMRHOST_SWITCH, subPage, key);
 }
 
+std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
+    std::vector<const std::vector<IQMRCtrlBase*>*> lists;
+    for (int pass = 0; pass < 3; ++pass)
+        for (const auto& p : m_pages) {
+            int rank = p->pageId == 17 ? 0 : (p->pageId == 255 ? 2 : 1);
+            if (rank == pass && p->loader != nullptr)
+                lists.push_back(&p->loader->DisplayList());
+        }
+    return lists;
+}
+
 HostedPage* Host::Find(int pageId) {
     for (auto& p : m_pages)
         if (p->pageId == pageId)

@@ -351,8 +351,13 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         m_host.Turn();
         ok = WriteDump(m_host, w[1][0] == '"' ? w[1].substr(1) : w[1], error);
     } else if (verb == "shot") {
-        error = "shot is not available: this build has no renderer";
-        return false;
+        if (!need(1))
+            return false;
+        m_host.Turn();
+        if (!m_screen)
+            m_screen = std::make_unique<qmr::render::Renderer>();
+        m_screen->Update(m_host.DisplayLists());
+        ok = m_screen->WritePng(w[1], error);
     } else {
         error = "unknown command '" + verb + "'";
         return false;

@@ -29,7 +29,7 @@ TEST(Script, bad_lines_stop_with_their_line_number_and_reason) {
         {"switch 3\ntap 9999", "line 2: no shown control with id 9999"},
         {"switch 3\ntap 300", "line 2: no shown control with id 300"}, // made but hidden
         {"hold 1537", "line 1: control 1537 is not held"},
-        {"shot a.png", "line 1: shot is not available"},
+        {"shot /nonexistent-dir/a.png", "line 1: cannot write /nonexistent-dir/a.png"},
         {"report nosuch 1 int 2", "line 1: unknown server 'nosuch'"},
         {"report comm 1 float 2", "line 1: unknown value kind 'float'"},
         {"answer comm 160 bytes 0G", "line 1: bad hex bytes '0G'"},
