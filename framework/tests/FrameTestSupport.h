@@ -1,6 +1,7 @@
 // Shared test doubles: a control host, a common parser that records keys, and a page that records messages.
 #pragma once
 
+#include "qmr/testing/TestCtrlHost.h"
 #include <QMRPage.h>
 #include <parsers/QMRCommParser.h>
 
@@ -17,46 +18,7 @@ struct Msg {
     bool operator==(const Msg& o) const { return msg == o.msg && wParam == o.wParam && lParam == o.lParam; }
 };
 
-// The host side of controls: which controls are registered for hit-testing and drawing.
-class TestCtrlHost final : public IQMRImageLoader {
-public:
-    std::vector<IQMRCtrlBase*> ctrls;
-    ULONG refs = 1;
-    STDMETHODIMP QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP AddCtrl(IQMRCtrlBase* ctrl) override {
-        ctrls.push_back(ctrl);
-        return S_OK;
-    }
-    STDMETHODIMP RemoveCtrl(IQMRCtrlBase* ctrl) override {
-        auto it = std::find(ctrls.begin(), ctrls.end(), ctrl);
-        if (it == ctrls.end())
-            return E_INVALIDARG;
-        ctrls.erase(it);
-        return S_OK;
-    }
-    STDMETHODIMP LoadQSkinImage(const WCHAR*, int, IQMRImage** image) override {
-        *image = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP CreateBitmap(IQMRImage** bitmap, int, int, int, DWORD, COLORREF, DWORD, int,
-                              DWORD) override {
-        *bitmap = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetQSkinInfo(const WCHAR*, DWORD*) override { return E_NOTIMPL; }
-    // Touches the host routes: the first shown control under the point, topmost (last drawn) first.
-    IQMRCtrlBase* At(POINT pt) const {
-        for (auto it = ctrls.rbegin(); it != ctrls.rend(); ++it)
-            if ((*it)->HitTest(pt))
-                return *it;
-        return nullptr;
-    }
-};
+using TestCtrlHost = qmr::testing::TestCtrlHost;
 
 // Records the key calls of the common parser as "down 36", "hold 36", "up 36".
 class TestCommParser final : public IQMRCommParser {

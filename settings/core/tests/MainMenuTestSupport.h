@@ -1,6 +1,7 @@
 // Test device and host doubles for the main menu and layout-record tests: parsers, skin and texts installed.
 #pragma once
 
+#include "qmr/testing/TestCtrlHost.h"
 #include <QMRPage.h>
 
 #include "qmr/testing/TempDevice.h"
@@ -15,46 +16,7 @@
 
 namespace menutest {
 
-// The host's side of controls: what it hit-tests and draws.
-class TestCtrlHost final : public IQMRImageLoader {
-public:
-    std::vector<IQMRCtrlBase*> ctrls;
-    ULONG refs = 1;
-    STDMETHODIMP QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP AddCtrl(IQMRCtrlBase* ctrl) override {
-        ctrls.push_back(ctrl);
-        return S_OK;
-    }
-    STDMETHODIMP RemoveCtrl(IQMRCtrlBase* ctrl) override {
-        auto it = std::find(ctrls.begin(), ctrls.end(), ctrl);
-        if (it == ctrls.end())
-            return E_INVALIDARG;
-        ctrls.erase(it);
-        return S_OK;
-    }
-    STDMETHODIMP LoadQSkinImage(const WCHAR*, int, IQMRImage** image) override {
-        *image = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP CreateBitmap(IQMRImage** bitmap, int, int, int, DWORD, COLORREF, DWORD, int,
-                              DWORD) override {
-        *bitmap = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetQSkinInfo(const WCHAR*, DWORD*) override { return E_NOTIMPL; }
-    // The topmost shown control under the point, as the host routes a touch.
-    IQMRCtrlBase* At(POINT pt) const {
-        for (auto it = ctrls.rbegin(); it != ctrls.rend(); ++it)
-            if ((*it)->HitTest(pt))
-                return *it;
-        return nullptr;
-    }
-};
+using TestCtrlHost = qmr::testing::TestCtrlHost;
 
 // The default device's menu files in a test device's \Windows: the skin as it is, the texts turned from
 // their UTF-8 source into the unit's UTF-16LE file with CRLF line ends, as the device assembly does.

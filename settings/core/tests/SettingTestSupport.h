@@ -2,6 +2,7 @@
 // control callback and the common parser the host hands in.
 #pragma once
 
+#include "qmr/testing/TestCtrlHost.h"
 #include <windows.h>
 
 #include <QMRPage.h>
@@ -77,40 +78,8 @@ inline HWND MakePageWindow() {
                            nullptr);
 }
 
-// The host's image loader and control host (kind 0): counts references, registers controls.
-class TestImageLoader final : public IQMRImageLoader {
-public:
-    ULONG refs = 1;
-    std::vector<IQMRCtrlBase*> ctrls;
-    STDMETHODIMP QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP AddCtrl(IQMRCtrlBase* ctrl) override {
-        ctrls.push_back(ctrl);
-        return S_OK;
-    }
-    STDMETHODIMP RemoveCtrl(IQMRCtrlBase* ctrl) override {
-        for (auto it = ctrls.begin(); it != ctrls.end(); ++it)
-            if (*it == ctrl) {
-                ctrls.erase(it);
-                return S_OK;
-            }
-        return E_INVALIDARG;
-    }
-    STDMETHODIMP LoadQSkinImage(const WCHAR*, int, IQMRImage** image) override {
-        *image = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP CreateBitmap(IQMRImage** bitmap, int, int, int, DWORD, COLORREF, DWORD, int,
-                              DWORD) override {
-        *bitmap = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetQSkinInfo(const WCHAR*, DWORD*) override { return E_NOTIMPL; }
-};
+// The host's image loader and control host (kind 0).
+using TestImageLoader = qmr::testing::TestCtrlHost;
 
 // The host's system processor (kind 255): only its reference count matters here.
 class TestProcessor final : public IQMRProcessor {

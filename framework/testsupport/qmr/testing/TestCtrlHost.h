@@ -1,0 +1,52 @@
+// A test double of the host's image loader (kind 0): keeps the controls registered with it, hit-tests them.
+#pragma once
+
+#include <QMRHostInterfaces.h>
+#include <QMRCtrlBase.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace qmr::testing {
+
+class TestCtrlHost final : public IQMRImageLoader {
+public:
+    std::vector<IQMRCtrlBase*> ctrls;
+    ULONG refs = 1;
+    STDMETHODIMP QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --refs; }
+    STDMETHODIMP AddCtrl(IQMRCtrlBase* ctrl) override {
+        ctrls.push_back(ctrl);
+        return S_OK;
+    }
+    STDMETHODIMP RemoveCtrl(IQMRCtrlBase* ctrl) override {
+        auto it = std::find(ctrls.begin(), ctrls.end(), ctrl);
+        if (it == ctrls.end())
+            return E_INVALIDARG;
+        ctrls.erase(it);
+        return S_OK;
+    }
+    STDMETHODIMP LoadQSkinImage(const WCHAR*, int, IQMRImage** image) override {
+        *image = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP CreateBitmap(IQMRImage** bitmap, int, int, int, DWORD, COLORREF, DWORD, int,
+                              DWORD) override {
+        *bitmap = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetQSkinInfo(const WCHAR*, DWORD*) override { return E_NOTIMPL; }
+    // The topmost shown control under the point, as the host routes a touch (last registered drawn last).
+    IQMRCtrlBase* At(POINT pt) const {
+        for (auto it = ctrls.rbegin(); it != ctrls.rend(); ++it)
+            if ((*it)->HitTest(pt))
+                return *it;
+        return nullptr;
+    }
+};
+
+} // namespace qmr::testing
