@@ -54,8 +54,23 @@ int RunWindow(qmr::host::Host& host) {
         std::fprintf(stderr, "qmrhost: %s (run a script with --script instead)\n", error.c_str());
         return 3;
     }
-    if (host.Find(17) != nullptr && host.Switches().empty() && !host.Switch(1, error))
-        std::fprintf(stderr, "qmrhost: %s\n", error.c_str());
+    // The settings screen opens on the first sub-page, in menu order, that this build has.
+    auto anyShown = [&host] {
+        for (const auto* list : host.DisplayLists())
+            for (IQMRCtrlBase* ctrl : *list)
+                if (qmr::render::IsDrawn(*ctrl->GetCtrlState()))
+                    return true;
+        return false;
+    };
+    if (host.Find(17) != nullptr && host.Switches().empty()) {
+        for (UINT subPage : {1u, 15u, 4u, 3u, 6u, 7u, 8u, 9u, 18u, 20u, 14u, 10u, 5u, 12u, 17u}) {
+            if (!host.Switch(subPage, error))
+                std::fprintf(stderr, "qmrhost: %s\n", error.c_str());
+            host.Turn();
+            if (anyShown())
+                break;
+        }
+    }
     qmr::render::Renderer screen;
     std::vector<qmr::render::ScreenWindow::Touch> touches;
     while (window.Poll(touches)) {
