@@ -166,6 +166,19 @@ void Renderer::Invalidate(const RECT& area) {
     m_pending = Union(m_pending, area);
 }
 
+namespace {
+
+// The area a control paints: its rectangle, and for a point grid the points and selection ring that sit on
+// its edges, which pages lay out from the rectangle's own border.
+RECT DrawnRect(const stCtrlState& s) {
+    if (!IsEqualGUID(s.type, CTRLTYPE_POINTGRID))
+        return s.rect;
+    const LONG margin = (s.gridPointSize > 0 ? s.gridPointSize : 4) / 2 + 6;
+    return {s.rect.left - margin, s.rect.top - margin, s.rect.right + margin, s.rect.bottom + margin};
+}
+
+} // namespace
+
 RECT Renderer::Update(const std::vector<const std::vector<IQMRCtrlBase*>*>& layers) {
     RECT dirty = m_pending;
     m_pending = {};
@@ -179,7 +192,7 @@ RECT Renderer::Update(const std::vector<const std::vector<IQMRCtrlBase*>*>& laye
             if (s == nullptr || !IsDrawn(*s))
                 continue;
             // The control drawn just below is part of the key, so a change of order repaints too.
-            Drawn d{s->rect, StateKey(*s)};
+            Drawn d{DrawnRect(*s), StateKey(*s)};
             Put(d.key, below);
             below = ctrl;
             auto old = m_drawn.find(ctrl);
@@ -220,7 +233,7 @@ void Renderer::Paint(const std::vector<const std::vector<IQMRCtrlBase*>*>& layer
             continue;
         for (IQMRCtrlBase* ctrl : *list) {
             const stCtrlState* s = ctrl != nullptr ? ctrl->GetCtrlState() : nullptr;
-            if (s == nullptr || !IsDrawn(*s) || !Overlaps(s->rect, area))
+            if (s == nullptr || !IsDrawn(*s) || !Overlaps(DrawnRect(*s), area))
                 continue;
             cairo_save(cr);
             DrawCtrl(cr, *s);
@@ -245,7 +258,8 @@ void Blit(cairo_t* cr, RenderImage* image, double x, double y) {
 
 void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
     const RECT& r = s.rect;
-    cairo_rectangle(cr, r.left, r.top, W(r), H(r));
+    const RECT clip = DrawnRect(s);
+    cairo_rectangle(cr, clip.left, clip.top, W(clip), H(clip));
     cairo_clip(cr);
     auto img = [&](size_t slot) -> RenderImage* {
         return slot < s.images.size() ? m_skins.Get(s.skinPath, s.images[slot]) : nullptr;
@@ -434,11 +448,12 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
     } else if (IsEqualGUID(s.type, CTRLTYPE_POINTGRID)) {
         Blit(cr, img(0), r.left, r.top);
         double size = s.gridPointSize > 0 ? s.gridPointSize : 4;
-        // Points are relative to the control; the selected cell is ringed in the grid colour.
+        // Points are in screen coordinates, as pages add them (they lay the grid out from the control's
+        // rectangle); the selected cell is ringed in the grid colour.
         COLORREF c = ColorAt(s, 0, 0, kText);
         COLORREF mark = s.gridColor != 0 ? s.gridColor : kAccent;
         for (size_t i = 0; i < s.gridPoints.size(); ++i) {
-            double px = r.left + s.gridPoints[i].x, py = r.top + s.gridPoints[i].y;
+            double px = s.gridPoints[i].x, py = s.gridPoints[i].y;
             SetColor(cr, c);
             cairo_rectangle(cr, px - size / 2, py - size / 2, size, size);
             cairo_fill(cr);

@@ -248,11 +248,11 @@ TEST(ControlDraw, a_spin_list_draws_its_current_entry_and_redraws_when_it_steps)
     EXPECT_GT(wide.right - wide.left, 3 * (narrow.right - narrow.left));
 }
 
-TEST(ControlDraw, point_grid_points_are_drawn_relative_to_the_control_and_the_selected_cell_is_ringed) {
+TEST(ControlDraw, point_grid_points_are_drawn_at_their_screen_positions_and_the_selected_cell_is_ringed) {
     Scene scene;
     IQMRCtrlBase* grid = scene.Make(CTRLTYPE_POINTGRID, 1, {10, 10, 50, 50}, {}, L"");
     grid->SetCtrlColors(1, static_cast<COLORREF>(0xFFFFFF));
-    POINT a = {5, 5}, b = {30, 30};
+    POINT a = {15, 15}, b = {40, 40}; // screen coordinates inside the grid at (10, 10)
     grid->SendCtrlCmd(GRIDCMD_ADDPOINT, reinterpret_cast<WPARAM>(&a), 4);
     grid->SendCtrlCmd(GRIDCMD_ADDPOINT, reinterpret_cast<WPARAM>(&b), 4);
     grid->SendCtrlCmd(GRIDCMD_SETCOLOR, 0x0000FF, 0); // red, as BGR

@@ -38,7 +38,7 @@ constexpr COLORREF kBackground = 0x1A1210; // BGR: a deep blue-black
 //                bar (SLIDERCMD_BINDLIST), whose minimum (the first row) is at the top
 //   list:        images 0 background, 1 row, 2 selected row (-> 1), 3 marked-row mark;
 //                colours 0 row text, 1 selected row text
-//   point grid:  image 0 background; points (relative to the control) in colour 0, the selected cell
+//   point grid:  image 0 background; points (screen coordinates) in colour 0, the selected cell
 //                ringed in the grid colour (GRIDCMD_SETCOLOR)
 // Without images a button, check box, slider, spin list and list draw plain shapes so they stay visible.
 enum ImageSlot : int { kImgNormal = 0, kImgPressed = 1, kImgThird = 2, kImgDisabled = 3 };
