@@ -29,8 +29,9 @@ std::vector<std::pair<std::string, int64_t>> WithSlider(int hue) {
 } // namespace
 
 TEST(SystemSetPageSwitches, show_the_states_the_unit_holds_when_made) {
-    SystemRig rig({{"system.state0", 1}, {"system.state1", 1}, {"system.state3", 1}, {"system.state9", 1}});
-    const std::map<UINT, std::vector<int>> expected = {{1563, kOn},  {1565, kOn},  {1567, kOn},
+    // 1563 is made on and turns off from the state read right after it.
+    SystemRig rig({{"system.state0", 1}, {"system.state3", 1}, {"system.state9", 1}});
+    const std::map<UINT, std::vector<int>> expected = {{1563, kOff}, {1565, kOn},  {1567, kOn},
                                                        {1569, kOff}, {1574, kOff}, {1575, kOn}};
     for (const auto& [id, images] : expected)
         EXPECT_EQ(images, rig.State(id).images) << id;
