@@ -136,7 +136,7 @@ TEST_P(LangPageLayout, shows_the_row_page_of_the_current_language_and_disables_i
     for (const auto& [id, text] : rig.VisibleRows()) {
         const stCtrlState* s = rig.State(id);
         const int row = static_cast<int>(id) - 1884;
-        EXPECT_EQ((RECT{195, 61 + 57 * row, 785, 118 + 57 * row}.top), s->textRect.top) << id;
+        EXPECT_EQ(61 + 57 * row, s->textRect.top) << id;
         EXPECT_EQ(118 + 57 * row, s->textRect.bottom) << id;
         EXPECT_EQ(0xFF8000u, s->colors.at(3)) << id;
     }
@@ -375,13 +375,21 @@ TEST(LangPage, destruction_drops_a_pending_choice_and_undoes_every_registration)
     EXPECT_FALSE(qmr::debuglog::Contains(L"MoveLangBtns"));
 }
 
+TEST(LangPage, showing_and_hiding_both_set_the_title) {
+    LangRig rig(2, 0);
+    langtest::InstallAssembledFile(rig.device, "SettingLang.lng");
+    rig.Start();
+    rig.page->ShowPage(1);
+    EXPECT_STREQ(L"Settings", rig.page->GetTitleText());
+    rig.page->SetTitleText(L"");
+    EXPECT_EQ(0, rig.page->ClosePage());
+    EXPECT_STREQ(L"Settings", rig.page->GetTitleText());
+}
+
 // The plug-in in the host: the real processor's languages and the default device's country file.
 TEST(LangPageInHost, a_touched_row_switches_the_shell_language_and_tells_the_unit_its_position) {
     settingtest::SettingHost rig(QMR_OPTIONDECK_DLL);
-    rig.device.writeFile(
-        "Windows/CountryName.lng",
-        langtest::Utf16File({L"[CountryName]", L"English=English", L"Chinese=Chinese", L"German=German",
-                             L"French=French", L"Spanish=Spanish", L"Russian=Russian", L"[-CountryName-]"}));
+    langtest::InstallAssembledFile(rig.device, "CountryName.lng");
     ASSERT_TRUE(rig.Load()) << rig.error;
     ASSERT_TRUE(rig.host.Switch(8, rig.error)) << rig.error;
     rig.host.Turn();

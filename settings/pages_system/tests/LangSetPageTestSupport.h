@@ -9,6 +9,7 @@
 #include <QMRHostInterfaces.h>
 #include <QMRProcessor.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -137,6 +138,14 @@ inline void WriteCountryFile(const qmr::testing::TempDevice& device, const std::
         lines.push_back(L"Key" + std::to_wstring(i) + L"=" + names[i]);
     lines.push_back(L"[-CountryName-]");
     device.writeFile("Windows/CountryName.lng", Utf16File(lines));
+}
+
+// A file of the assembled default device's \Windows, copied into the test device's.
+inline void InstallAssembledFile(const qmr::testing::TempDevice& device, const char* name) {
+    device.makeDir("Windows");
+    std::filesystem::copy_file(std::filesystem::path(QMR_ASSEMBLED_DEVICE_DIR) / "fs" / "Windows" / name,
+                               device.fs() / "Windows" / name,
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 // Language names "L0" .. "L<n-1>".
