@@ -4,6 +4,7 @@
 
 #include "CQMRSettingBase.h"
 #include "CQMRSetMainPage.h"
+#include "CQMRLangSetPage.h"
 #include "CQMRSystemSetPage.h"
 
 #include <new>
@@ -31,7 +32,7 @@ CQMRSettingBase* NewTimeSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewLangSetPage() {
-    return nullptr;
+    return new (std::nothrow) CQMRLangSetPage;
 }
 CQMRSettingBase* NewFXPSetPage() {
     return nullptr;
