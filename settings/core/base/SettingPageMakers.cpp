@@ -4,6 +4,7 @@
 
 #include "CQMRSettingBase.h"
 #include "CQMRSetMainPage.h"
+#include "CQMRTimeSetPage.h"
 
 #include <new>
 
@@ -27,7 +28,7 @@ CQMRSettingBase* NewGpsMonitorPage() {
     return nullptr;
 }
 CQMRSettingBase* NewTimeSetPage() {
-    return nullptr;
+    return new (std::nothrow) CQMRTimeSetPage;
 }
 CQMRSettingBase* NewLangSetPage() {
     return nullptr;
