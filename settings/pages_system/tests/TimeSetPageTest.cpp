@@ -508,3 +508,34 @@ TEST(TimeSetPage, without_processor_or_setting_parser_the_page_skips_what_it_lac
         EXPECT_TRUE(CallsOf(Server::Setting, L"SendSetting").empty());
     }
 }
+
+TEST(TimeSetPage, the_container_makes_the_page_for_sub_page_7_and_passes_it_the_units_reports) {
+    SettingDevice device;
+    ZoneProcessor processor;
+    settingtest::TestImageLoader host;
+    IQMRCommParser* comm = settingtest::MakeCommParser();
+    CQMRSettingBase* container = new CQMRSettingBase;
+    CQMRSettingBase::m_spContainer = container;
+    container->AddInterfacePointer(&host, QMR_IFKIND_IMAGELOADER);
+    container->AddInterfacePointer(comm, QMR_IFKIND_COMMPARSER);
+    container->AddInterfacePointer(&processor, QMR_IFKIND_PROCESSOR);
+    container->InitPage();
+    container->SwitchSubPage(7);
+
+    auto* page = dynamic_cast<CQMRTimeSetPage*>(container->m_pSubPage);
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(7u, page->m_nSubPageId);
+    EXPECT_EQ(L"(GMT) London", page->GetCtrlById(kZoneLabel)->GetCtrlState()->text);
+
+    // A date and time report of the common parser reaches the page through the container.
+    const int32_t report[5] = {2030, 12, 24, 18, 5};
+    container->WindowProc(WM_COMM_INFO, WPARAM_COMM_DATETIME, reinterpret_cast<LPARAM>(report));
+    EXPECT_EQ(30, page->GetCtrlById(kYearList)->GetCtrlState()->spinCur);
+    EXPECT_EQ(23, page->GetCtrlById(kDayList)->GetCtrlState()->spinCur);
+
+    container->ClosePage();
+    EXPECT_EQ(nullptr, CQMRSettingBase::m_spContainer);
+    comm->Release();
+    CQMRSettingBase::m_spProcessor = nullptr;
+    CQMRSettingBase::m_spImageLoader = nullptr;
+}
