@@ -48,9 +48,6 @@ CQMRSettingBase* NewBkgroundSetPage() {
 CQMRSettingBase* NewTpSetPage() {
     return nullptr;
 }
-CQMRSettingBase* NewAudioSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewShotCupSetPage() {
     return nullptr;
 }
