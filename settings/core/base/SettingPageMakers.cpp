@@ -5,6 +5,7 @@
 #include "CQMRSettingBase.h"
 #include "CQMRSetMainPage.h"
 #include "CQMRLangSetPage.h"
+#include "CQMRTimeSetPage.h"
 
 #include <new>
 
@@ -28,7 +29,7 @@ CQMRSettingBase* NewGpsMonitorPage() {
     return nullptr;
 }
 CQMRSettingBase* NewTimeSetPage() {
-    return nullptr;
+    return new (std::nothrow) CQMRTimeSetPage;
 }
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
