@@ -27,6 +27,18 @@ USED = {
     64: ("slider_track", 280, 67, (0x60, 0x60, 0x70)),
     65: ("slider_thumb", 20, 67, (0xF0, 0xF0, 0xF0)),
     67: ("icon_status2", 38, 62, (0xE0, 0xE0, 0x40)),
+    # The bluetooth call tip.
+    31: ("call_background", 474, 277, (0x20, 0x28, 0x30)),
+    40: ("call_key_left_a", 161, 80, (0x50, 0x70, 0xA0)),
+    41: ("call_key_left_b", 161, 80, (0x30, 0x50, 0x80)),
+    45: ("call_tip_a", 58, 40, (0x80, 0x80, 0x90)),
+    46: ("call_tip_b", 58, 40, (0x60, 0x60, 0x70)),
+    47: ("call_key_centre_a", 181, 85, (0x40, 0xB0, 0x40)),
+    48: ("call_key_centre_b", 181, 85, (0x20, 0x80, 0x20)),
+    51: ("call_key_right_a", 161, 80, (0xD0, 0x40, 0x40)),
+    52: ("call_key_right_b", 161, 80, (0xA0, 0x20, 0x20)),
+    # The media source tip.
+    66: ("media_background", 461, 67, (0x28, 0x20, 0x20)),
 }
 COUNT = 68
 
