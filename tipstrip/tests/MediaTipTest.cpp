@@ -348,3 +348,15 @@ TEST_F(MediaTip, without_servers_the_tip_is_built_and_asks_nothing) {
     EXPECT_TRUE(SimUnit::Instance().Calls().empty());
     EXPECT_EQ(L"", InfoLine());
 }
+
+TEST_F(MediaTip, the_default_device_names_the_sources_and_play_states) {
+    const std::string texts = std::string(QMR_ASSEMBLED_DEVICE_DIR) + "/fs/Windows/";
+    tiptest::InstallFile(device, texts + "Launcherlang.lng", "Launcherlang.lng");
+    tiptest::InstallFile(device, texts + "DVD.lng", "DVD.lng");
+    MakePage();
+    SimUnit::Instance().SetIntSetting("comm.source", 2);
+    Command({1, 0, 0}, {24, 0, 0});
+    // The unit's disc plays number 1 of 12.
+    EXPECT_EQ(L"Disc", State(4909).text);
+    EXPECT_EQ(L"Play    Track 1/12   ", InfoLine());
+}
