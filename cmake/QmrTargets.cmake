@@ -27,6 +27,9 @@ function(qmr_finish_device)
   foreach(lib ${libs})
     list(APPEND files "$<TARGET_FILE:${lib}>")
   endforeach()
+  # Drawn skins (tools/skinart) go in beside the libraries, before placeholders would be made for them.
+  get_property(art GLOBAL PROPERTY QMR_ART_FILES)
+  list(APPEND files ${art})
   string(REPLACE ";" "|" files "${files}")
   add_custom_target(qmr_device ALL
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/device -DDEST=${CMAKE_BINARY_DIR}/device
@@ -34,6 +37,9 @@ function(qmr_finish_device)
     COMMENT "Assembling the device image in ${CMAKE_BINARY_DIR}/device"
     VERBATIM)
   add_dependencies(qmr_device qmrdevtool)
+  if(TARGET device_art)
+    add_dependencies(qmr_device device_art)
+  endif()
   if(libs)
     add_dependencies(qmr_device ${libs})
   endif()

@@ -6,6 +6,8 @@
 #include <qmr/debuglog.h>
 #include <qmr/device.h>
 #include <qmr/text.h>
+#include <qmr/render/Renderer.h>
+#include <qmr/render/ScreenWindow.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +44,51 @@ std::vector<std::wstring> DevicePlugins() {
     FindClose(find);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The screen in a window on the real clock until it is closed; the mouse is the finger.
+int RunWindow(qmr::host::Host& host) {
+    qmr::render::ScreenWindow window;
+    std::string error;
+    if (!window.Open("qmrhost", qmr::render::kScreenWidth, qmr::render::kScreenHeight, error)) {
+        std::fprintf(stderr, "qmrhost: %s (run a script with --script instead)\n", error.c_str());
+        return 3;
+    }
+    // The settings screen opens on the first sub-page, in menu order, that this build has.
+    auto anyShown = [&host] {
+        for (const auto* list : host.DisplayLists())
+            for (IQMRCtrlBase* ctrl : *list)
+                if (qmr::render::IsDrawn(*ctrl->GetCtrlState()))
+                    return true;
+        return false;
+    };
+    if (host.Find(17) != nullptr && host.Switches().empty()) {
+        for (UINT subPage : {1u, 15u, 4u, 3u, 6u, 7u, 8u, 9u, 18u, 20u, 14u, 10u, 5u, 12u, 17u}) {
+            if (!host.Switch(subPage, error))
+                std::fprintf(stderr, "qmrhost: %s\n", error.c_str());
+            host.Turn();
+            if (anyShown())
+                break;
+        }
+    }
+    qmr::render::Renderer screen;
+    std::vector<qmr::render::ScreenWindow::Touch> touches;
+    while (window.Poll(touches)) {
+        for (const auto& t : touches) {
+            if (t.kind == qmr::render::ScreenWindow::Touch::Down)
+                host.TouchDown(t.pt);
+            else if (t.kind == qmr::render::ScreenWindow::Touch::Move)
+                host.TouchMove(t.pt);
+            else
+                host.TouchUp(t.pt);
+        }
+        touches.clear();
+        host.Turn();
+        screen.Update(host.DisplayLists());
+        window.Present(screen);
+        window.Wait(16);
+    }
+    return 0;
 }
 
 } // namespace
@@ -124,7 +171,7 @@ int main(int argc, char** argv) {
             status = 2;
         }
     } else {
-        std::printf("qmrhost: no window yet (the renderer is still to come); run a script with --script\n");
+        status = RunWindow(host);
     }
     if (!dump.empty()) {
         std::ofstream out(dump, std::ios::binary | std::ios::trunc);

@@ -4,6 +4,7 @@
 #include "CHostImage.h"
 
 #include <qmr/frame/QSkinFile.h>
+#include <qmr/render/RenderImage.h>
 #include <qmr/frame/UnitFiles.h>
 #include <qmr/text.h>
 
@@ -99,14 +100,18 @@ STDMETHODIMP CHostImageLoader::LoadQSkinImage(const WCHAR* path, int imageId, IQ
         if (imageId < 0 || static_cast<size_t>(imageId) >= skin.Count())
             return E_INVALIDARG;
         const auto& entry = skin.At(static_cast<size_t>(imageId));
-        *image = new CHostImage(entry.width, entry.height, source + "#" + std::to_string(imageId));
+        *image = qmr::render::RenderImage::FromImageBytes(skin.Data(static_cast<size_t>(imageId)));
+        if (*image == nullptr)
+            *image = new CHostImage(entry.width, entry.height, source + "#" + std::to_string(imageId));
         return S_OK;
     }
     // A picture file of its own (PNG or BMP) is image 0.
     uint32_t format = 0, width = 0, height = 0;
     if (imageId != 0 || !qmr::frame::QSkinFile::ProbeImage(bytes, format, width, height))
         return E_FAIL;
-    *image = new CHostImage(width, height, source);
+    *image = qmr::render::RenderImage::FromImageBytes(bytes);
+    if (*image == nullptr)
+        *image = new CHostImage(width, height, source);
     return S_OK;
 }
 
@@ -117,7 +122,9 @@ STDMETHODIMP CHostImageLoader::CreateBitmap(IQMRImage** bitmap, int width, int h
     *bitmap = nullptr;
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
         return E_INVALIDARG;
-    *bitmap = new CHostImage(static_cast<UINT>(width), static_cast<UINT>(height), "bitmap");
+    *bitmap = qmr::render::RenderImage::Create(width, height);
+    if (*bitmap == nullptr)
+        return E_OUTOFMEMORY;
     return S_OK;
 }
 

@@ -75,6 +75,18 @@ void WriteText(const WCHAR* name, const std::wstring& value) {
     RegCloseKey(key);
 }
 
+DWORD ReadDword(const WCHAR* name, DWORD fallback) {
+    HKEY key = OpenSystemKey();
+    if (key == nullptr)
+        return fallback;
+    DWORD type = 0, value = 0, size = sizeof value;
+    bool ok = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+                  ERROR_SUCCESS &&
+              type == REG_DWORD && size == sizeof value;
+    RegCloseKey(key);
+    return ok ? value : fallback;
+}
+
 std::vector<std::wstring> ReadList(const WCHAR* name, const std::vector<std::wstring>& fallback) {
     std::vector<std::wstring> v;
     return ReadStrings(name, REG_MULTI_SZ, v) ? v : fallback;
@@ -98,9 +110,15 @@ int IndexOf(const std::vector<std::wstring>& list, const std::wstring& item) {
             return static_cast<int>(i);
     return -1;
 }
+
+// The receiver's satellites at a fix, capped to what a receiver tracks.
+int GpsSatellites() {
+    DWORD n = ReadDword(L"GpsSatellites", 8);
+    return n > 32 ? 32 : static_cast<int>(n);
+}
 } // namespace
 
-CHostProcessor::CHostProcessor() {
+CHostProcessor::CHostProcessor() : m_gps(GpsSatellites(), ReadDword(L"GpsAcquireMs", 30000)) {
     m_naviPath = ReadText(L"NaviPath", L"\\Storagecard\\Navi\\Navi.exe");
     m_versions = ReadList(L"Versions", kDefaultVersions);
     m_zones = ReadList(L"TimeZones", kDefaultZones);
@@ -190,15 +208,23 @@ STDMETHODIMP CHostProcessor::ChangeLanguage(const WCHAR* name) {
 }
 
 STDMETHODIMP_(int) CHostProcessor::QueryState(int what) {
-    if (what == 2) // may the GPS monitor window be bound?
+    switch (what) {
+    case kStateGpsFix:
+        return m_gps.HasFix() ? 1 : 0;
+    case kStateGpsBound: // may the GPS monitor window be bound?
         return (m_gpsWnd != nullptr && IsWindow(m_gpsWnd)) ? 1 : 0;
+    case kStateGpsSatellites:
+        return m_gps.Satellites();
+    default:
+        break;
+    }
     NKDbgPrintfW(L"[host] QueryState %d: unknown state\r\n", what);
     return -1;
 }
 
 STDMETHODIMP CHostProcessor::ResetGps() {
-    NKDbgPrintfW(L"[host] ResetGps refused: the device has no GPS receiver\r\n");
-    return E_NOTIMPL;
+    m_gps.Reset();
+    return S_OK;
 }
 
 STDMETHODIMP CHostProcessor::BindGpsMonitorWnd(HWND page, COLORREF colorKey, const COLORREF* colors,

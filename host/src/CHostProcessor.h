@@ -1,6 +1,8 @@
 // CHostProcessor: the host's system processor (kind 255) with its language list and command interfaces.
 #pragma once
 
+#include "CHostGpsReceiver.h"
+
 #include <QMRProcessor.h>
 
 #include <atomic>
@@ -39,6 +41,12 @@ public:
     const std::wstring& CurrentZone() const { return m_zone; }
     HWND GpsWindow() const { return m_gpsWnd; }
     int GpsRefreshes() const { return m_gpsRefreshes; }
+    const CHostGpsReceiver& Gps() const { return m_gps; }
+
+    // QueryState questions.
+    static constexpr int kStateGpsFix = 1;        // 1 with a fix, 0 while searching
+    static constexpr int kStateGpsBound = 2;      // 0 while the GPS monitor window may be bound
+    static constexpr int kStateGpsSatellites = 3; // satellites in use (0 without a fix)
 
     // Buffer sizes the callers pass, in characters.
     static constexpr size_t kPathChars = MAX_PATH;
@@ -62,6 +70,7 @@ private:
     COLORREF m_gpsColors[4] = {};
     COLORREF m_gpsKey = 0;
     int m_gpsRefreshes = 0;
+    CHostGpsReceiver m_gps;
 };
 
 } // namespace qmr::host

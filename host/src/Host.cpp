@@ -8,6 +8,7 @@
 
 #include <parsers/QMRParserEvent.h>
 #include <qmr/clock.h>
+#include <qmr/frame/LayoutReader.h>
 #include <qmr/debuglog.h>
 #include <qmr/text.h>
 #include <qmr/unit/SimUnit.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace qmr::host {
 
@@ -119,6 +121,17 @@ bool Host::Start(std::string& error) {
 void Host::OnMenuKey(UINT key, UINT subPage) {
     // Runs inside the parser's KeyUp, inside the page the switch may delete: switch on the next turn.
     PostMessageW(m_hostWnd, WM_QMRHOST_SWITCH, subPage, key);
+}
+
+std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
+    std::vector<const std::vector<IQMRCtrlBase*>*> lists;
+    for (int pass = 0; pass < 3; ++pass)
+        for (const auto& p : m_pages) {
+            int rank = p->pageId == 17 ? 0 : (p->pageId == 255 ? 2 : 1);
+            if (rank == pass && p->loader != nullptr)
+                lists.push_back(&p->loader->DisplayList());
+        }
+    return lists;
 }
 
 HostedPage* Host::Find(int pageId) {
@@ -489,20 +502,72 @@ std::string Host::Dump() const {
     return out;
 }
 
+int Host::SubPageOf(const HostedPage& p) const {
+    return p.pageId == kSettingsPage && !m_switches.empty() ? static_cast<int>(m_subPage)
+                                                            : static_cast<int>(p.page->m_nSubPageId);
+}
+
+// "sub-page N, page shown, D of C controls drawn (...)" and, when listDrawn, the drawn controls.
+std::string Host::PageSummary(const HostedPage& p, bool listDrawn) const {
+    std::vector<std::string> drawn;
+    size_t hidden = 0, offPage = 0;
+    std::set<UINT> offPageSubPages;
+    for (IQMRCtrlBase* ctrl : p.loader->DisplayList()) {
+        const stCtrlState* s = ctrl->GetCtrlState();
+        if (!s->visible || !s->attached) {
+            ++hidden;
+        } else if (!s->pageShown) {
+            ++offPage;
+            offPageSubPages.insert(s->subPageId);
+        } else {
+            std::string item = std::to_string(s->id) + " " + qmr::frame::CtrlTypeName(s->type);
+            if (!s->text.empty())
+                item += " \"" + qmr::Utf8FromWide(s->text) + "\"";
+            drawn.push_back(item);
+        }
+    }
+    std::string out = "sub-page " + std::to_string(SubPageOf(p)) + ", page " +
+                      (p.page->IsPageShown() ? "shown" : "not shown") + ", " + std::to_string(drawn.size()) +
+                      " of " + std::to_string(p.loader->DisplayList().size()) + " controls drawn";
+    std::string why;
+    if (hidden > 0)
+        why += std::to_string(hidden) + " hidden";
+    if (offPage > 0) {
+        std::string subPages;
+        for (UINT n : offPageSubPages)
+            subPages += (subPages.empty() ? "" : ", ") + std::to_string(n);
+        why += (why.empty() ? "" : "; ") + std::to_string(offPage) + " on a page not shown: sub-page " +
+               subPages;
+    }
+    if (!why.empty())
+        out += " (" + why + ")";
+    if (!listDrawn || drawn.empty())
+        return out;
+    // The drawn controls, a few to a line.
+    std::string line;
+    for (const std::string& item : drawn) {
+        if (!line.empty() && line.size() + item.size() > 96) {
+            out += "\n    " + line;
+            line.clear();
+        }
+        line += (line.empty() ? "" : ", ") + item;
+    }
+    return out + "\n    " + line;
+}
+
+void Host::NoteStep(const std::string& label) {
+    for (const auto& p : m_pages)
+        if (p->pageId == kSettingsPage)
+            m_steps.push_back(label + ": " + PageSummary(*p, true));
+}
+
 std::string Host::Summary() const {
     std::string out;
-    for (const auto& p : m_pages) {
-        size_t shown = 0;
-        for (IQMRCtrlBase* ctrl : p->loader->DisplayList())
-            if (ctrl->GetCtrlState()->visible)
-                ++shown;
-        int subPage = p->pageId == kSettingsPage && !m_switches.empty()
-                          ? static_cast<int>(m_subPage)
-                          : static_cast<int>(p->page->m_nSubPageId);
-        out += "page " + std::to_string(p->pageId) + " (" + qmr::Utf8FromWide(p->file) + "): sub-page " +
-               std::to_string(subPage) + ", " + std::to_string(p->loader->DisplayList().size()) +
-               " controls, " + std::to_string(shown) + " shown\n";
-    }
+    for (const std::string& step : m_steps)
+        out += step + "\n";
+    for (const auto& p : m_pages)
+        out += "page " + std::to_string(p->pageId) + " (" + qmr::Utf8FromWide(p->file) +
+               "): " + PageSummary(*p, true) + "\n";
     out += std::to_string(unit::SimUnit::Instance().Calls().size()) + " parser calls, " +
            std::to_string(qmr::debuglog::Entries().size()) + " debug lines\n";
     return out;

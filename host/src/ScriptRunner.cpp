@@ -127,6 +127,31 @@ bool ParseValue(const std::vector<std::string>& words, size_t at, UINT message, 
     return false;
 }
 
+// words[at..]: "int N" (an int32, little-endian) | "bytes HEX": a GetSetting record.
+bool ParseRecord(const std::vector<std::string>& words, size_t at, std::vector<BYTE>& record,
+                 std::string& error) {
+    if (words.size() != at + 2 || (words[at] != "int" && words[at] != "bytes")) {
+        error = "expected a record: int N or bytes HEX";
+        return false;
+    }
+    const std::string& v = words[at + 1];
+    if (words[at] == "bytes") {
+        if (!HexBytes(v, record)) {
+            error = "bad hex bytes '" + v + "'";
+            return false;
+        }
+        return true;
+    }
+    long long n = 0;
+    if (!Number(v, n, INT32_MIN, UINT32_MAX)) {
+        error = "bad number '" + v + "'";
+        return false;
+    }
+    auto u = static_cast<uint32_t>(n);
+    record = {BYTE(u), BYTE(u >> 8), BYTE(u >> 16), BYTE(u >> 24)};
+    return true;
+}
+
 bool WriteDump(Host& host, const std::string& path, std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << host.Dump();
@@ -202,6 +227,10 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
             return false;
         }
         ok = m_host.Switch(static_cast<UINT>(a), error);
+        if (ok) {
+            m_host.Turn();
+            m_host.NoteStep("switch " + w[1]);
+        }
     } else if (verb == "press" || verb == "hold" || verb == "release" || verb == "tap") {
         if (!need(1))
             return false;
@@ -255,7 +284,32 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
                 return false;
             }
         } else {
-            unit::SimUnit::Instance().SetAnswer(s, static_cast<UINT>(a), {report});
+            if (!unit::SimUnit::Instance().SetAnswer(s, static_cast<UINT>(a), {report})) {
+                error = "the unit refused the answer (record too short for its message?)";
+                return false;
+            }
+        }
+    } else if (verb == "answer-get") {
+        if (w.size() < 3) {
+            error = "answer-get takes SERVER KIND VALUE";
+            return false;
+        }
+        int server = 0;
+        if (!ServerFromName(w[1], server)) {
+            error = "unknown server '" + w[1] + "'";
+            return false;
+        }
+        if (!Number(w[2], a, 0, UINT32_MAX)) {
+            error = "bad number '" + w[2] + "'";
+            return false;
+        }
+        std::vector<BYTE> record;
+        if (!ParseRecord(w, 3, record, error))
+            return false;
+        if (!unit::SimUnit::Instance().SetGetSettingAnswer(static_cast<unit::Server>(server),
+                                                           static_cast<UINT>(a), std::move(record))) {
+            error = "the unit refused the record (kind " + w[2] + " is an address)";
+            return false;
         }
     } else if (verb == "tip") {
         if (!need(6))
@@ -297,8 +351,13 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         m_host.Turn();
         ok = WriteDump(m_host, w[1][0] == '"' ? w[1].substr(1) : w[1], error);
     } else if (verb == "shot") {
-        error = "shot is not available: this build has no renderer";
-        return false;
+        if (!need(1))
+            return false;
+        m_host.Turn();
+        if (!m_screen)
+            m_screen = std::make_unique<qmr::render::Renderer>();
+        m_screen->Update(m_host.DisplayLists());
+        ok = m_screen->WritePng(w[1], error);
     } else {
         error = "unknown command '" + verb + "'";
         return false;

@@ -4,6 +4,8 @@
 #include <afx.h>
 
 #include <QMRPage.h>
+#include <qmr/clock.h>
+#include <qmr/debuglog.h>
 #include <qmr/testing/TempDevice.h>
 #include <qmr/text.h>
 
@@ -119,5 +121,63 @@ TEST(Processor, the_gps_monitor_binds_to_a_live_window_only) {
     EXPECT_EQ(processor.BindGpsMonitorWnd(reinterpret_cast<HWND>(0x1234), 0, colors, RECT{0, 0, 10, 10}),
               HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE));
     EXPECT_NE(processor.RefreshGpsMonitor(), S_OK);
-    EXPECT_EQ(processor.ResetGps(), E_NOTIMPL);
+    EXPECT_EQ(processor.ResetGps(), S_OK); // the receiver resets whether or not a window is bound
+}
+
+namespace {
+void SetSystemDword(const WCHAR* name, DWORD value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\QMR\\Shell\\System", 0, nullptr, 0, 0, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+} // namespace
+
+TEST(Processor, a_gps_reset_searches_without_a_fix_until_the_acquire_time_has_passed) {
+    struct Case {
+        const char* name;
+        int satellites; // -1: the device names none
+        int acquireMs;  // -1: the device names none
+        int fixSatellites;
+        DWORD searchMs;
+    };
+    const Case cases[] = {
+        {"defaults", -1, -1, 8, 30000},
+        {"device values", 5, 2000, 5, 2000},
+        {"too many satellites", 200, 100, 32, 100},
+        {"no satellites: never a fix", 0, 100, 0, 100},
+    };
+    // The first search runs across the 32-bit tick wrap.
+    ASSERT_TRUE(qmr::clock::UseVirtual(0xFFFFFFFFull - 50));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qmr::testing::TempDevice device;
+        if (c.satellites >= 0)
+            SetSystemDword(L"GpsSatellites", static_cast<DWORD>(c.satellites));
+        if (c.acquireMs >= 0)
+            SetSystemDword(L"GpsAcquireMs", static_cast<DWORD>(c.acquireMs));
+        CHostProcessor processor;
+        const int fix = c.fixSatellites > 0 ? 1 : 0;
+        EXPECT_EQ(processor.QueryState(CHostProcessor::kStateGpsFix), fix);
+        EXPECT_EQ(processor.QueryState(CHostProcessor::kStateGpsSatellites), c.fixSatellites);
+
+        qmr::debuglog::Clear();
+        ASSERT_EQ(processor.ResetGps(), S_OK);
+        EXPECT_EQ(qmr::debuglog::Count(L"[host] GPS receiver reset: searching, no fix"), 1u);
+        EXPECT_EQ(processor.QueryState(CHostProcessor::kStateGpsFix), 0);
+        EXPECT_EQ(processor.QueryState(CHostProcessor::kStateGpsSatellites), 0);
+        qmr::clock::Advance(c.searchMs - 1);
+        EXPECT_EQ(processor.QueryState(CHostProcessor::kStateGpsFix), 0);
+        // A second reset starts the search again.
+        ASSERT_EQ(processor.ResetGps(), S_OK);
+        qmr::clock::Advance(c.searchMs - 1);
+        EXPECT_EQ(processor.QueryState(CHostProcessor::kStateGpsFix), 0);
+        qmr::clock::Advance(1);
+        EXPECT_EQ(processor.QueryState(CHostProcessor::kStateGpsFix), fix);
+        EXPECT_EQ(processor.QueryState(CHostProcessor::kStateGpsSatellites), c.fixSatellites);
+        EXPECT_EQ(processor.Gps().Resets(), 2);
+    }
+    EXPECT_EQ(CHostProcessor().QueryState(99), -1);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 using hosttest::HostFixture;
@@ -28,10 +29,15 @@ TEST(Script, bad_lines_stop_with_their_line_number_and_reason) {
         {"switch 3\ntap 9999", "line 2: no shown control with id 9999"},
         {"switch 3\ntap 300", "line 2: no shown control with id 300"}, // made but hidden
         {"hold 1537", "line 1: control 1537 is not held"},
-        {"shot a.png", "line 1: shot is not available"},
+        {"shot /nonexistent-dir/a.png", "line 1: cannot write /nonexistent-dir/a.png"},
         {"report nosuch 1 int 2", "line 1: unknown server 'nosuch'"},
         {"report comm 1 float 2", "line 1: unknown value kind 'float'"},
         {"answer comm 160 bytes 0G", "line 1: bad hex bytes '0G'"},
+        {"answer comm 160 bytes 00", "line 1: the unit refused the answer"},
+        {"answer-get setting 7 text \"x\"", "line 1: expected a record: int N or bytes HEX"},
+        {"answer-get setting 7 bytes ABC", "line 1: bad hex bytes 'ABC'"},
+        {"answer-get fsetting 2 bytes 0000000000000000", "line 1: the unit refused the record"},
+        {"answer-get nosuch 7 int 1", "line 1: unknown server 'nosuch'"},
         {"report comm 1 text \"open", "line 1: unterminated text"},
         {"wait", "line 1: wait takes 1 argument"},
         {"tip 1 2 3", "line 1: tip takes 6 arguments"},
@@ -89,4 +95,64 @@ TEST(Script, tip_and_iconbar_reach_the_tip_page) {
     EXPECT_GE(LineOf(L"[testpage255] WM_ICONBAR_SWITCH 1"), 0);
     EXPECT_GE(LineOf(L"[testpage255] OnLButtonDown 5 5"), 0);
     EXPECT_STREQ(f.host.ShownCtrl(9001)->GetCtrlState()->text.c_str(), L"tip 12");
+}
+
+TEST(Script, answer_get_sets_what_get_setting_hands_back_and_leaves_request_info_alone) {
+    HostFixture f;
+    ASSERT_TRUE(f.Load()) << f.lastError;
+    std::string error;
+    ASSERT_TRUE(RunScript(
+        f.host, "answer-get setting 7 bytes 0102030405\nanswer-get QMRSettingParse.dll 9 int -2\n", error))
+        << error;
+    auto& unit = qmr::unit::SimUnit::Instance();
+    auto setting = unit.Attach(qmr::unit::Server::Setting);
+    BYTE record[6] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    EXPECT_FALSE(unit.GetSetting(setting, 7, record, 4));
+    EXPECT_EQ(0xAA, record[0]);
+    EXPECT_TRUE(unit.GetSetting(setting, 7, record, sizeof record));
+    EXPECT_EQ(0, std::memcmp(record, "\x01\x02\x03\x04\x05\xAA", 6));
+    int32_t value = 0;
+    EXPECT_TRUE(unit.GetSetting(setting, 9, &value, sizeof value));
+    EXPECT_EQ(-2, value);
+    // RequestInfo 7 (the video mode, an int32 by pointer) still answers from the unit's table.
+    struct Seen {
+        static LRESULT CallBack(UINT, WPARAM w, LPARAM l, void* ctx) {
+            if (w == 7 && l != 0)
+                std::memcpy(ctx, reinterpret_cast<const void*>(l), sizeof(int32_t));
+            return 1;
+        }
+    };
+    int32_t mode = 0x04030201;
+    ASSERT_EQ(S_OK, unit.RegisterCallBack(setting, &Seen::CallBack, &mode));
+    EXPECT_EQ(S_OK, unit.RequestInfo(setting, 7, 0));
+    EXPECT_EQ(unit.IntSetting("video.mode"), mode);
+    unit.Detach(setting);
+    unit.ClearAnswers();
+}
+
+TEST(Script, the_summary_names_each_switch_with_the_controls_it_drew_and_why_others_are_not) {
+    HostFixture f(true);
+    ASSERT_TRUE(f.Load(true)) << f.lastError;
+    std::string error;
+    ASSERT_TRUE(RunScript(f.host, "switch 3\nswitch 5\n", error)) << error;
+    const char* expected[] = {
+        "switch 3: sub-page 3, page shown, 3 of 4 controls drawn (1 hidden)\n"
+        "    1537 button, 200 button, 100 label \"sub 3\"\n",
+        "switch 5: sub-page 5, page shown, 3 of 4 controls drawn (1 hidden)\n"
+        "    1537 button, 200 button, 100 label \"sub 5\"\n",
+        "page 255 (HostTestTip.dll): sub-page 0, page shown, 0 of 1 controls drawn (1 hidden)\n",
+        "page 17 (HostTestPage.dll): sub-page 5, page shown, 3 of 4 controls drawn (1 hidden)\n",
+    };
+    std::string summary = f.host.Summary();
+    for (const char* part : expected)
+        EXPECT_NE(summary.find(part), std::string::npos) << part << "\nin:\n" << summary;
+
+    // Controls of a page that is not shown are not drawn, whatever their own state.
+    for (const auto& page : f.host.Pages())
+        if (page->pageId == 17)
+            page->page->ShowPage(0);
+    summary = f.host.Summary();
+    const char* hidden = "page 17 (HostTestPage.dll): sub-page 5, page not shown, 0 of 4 controls drawn "
+                         "(1 hidden; 3 on a page not shown: sub-page 5)\n";
+    EXPECT_NE(summary.find(hidden), std::string::npos) << summary;
 }

@@ -262,6 +262,71 @@ TEST_F(SimUnitTest, a_set_answer_replaces_the_table_and_an_empty_one_answers_not
     unit().ClearAnswers();
     unit().RequestInfo(comm, WPARAM_COMM_FUNCFLAGS, 0);
     EXPECT_EQ(2u, got.entries.size());
+
+    // A record too short for its message is left out, and the caller hears of it.
+    EXPECT_TRUE(
+        unit().SetAnswer(Server::Comm, WPARAM_COMM_FUNCFLAGS, {Report::RecordOf(WM_COMM_INFO, 160, flags)}));
+    EXPECT_FALSE(
+        unit().SetAnswer(Server::Comm, WPARAM_COMM_FUNCFLAGS, {Report::Record(WM_COMM_INFO, 160, {1})}));
+    unit().RequestInfo(comm, WPARAM_COMM_FUNCFLAGS, 0);
+    EXPECT_EQ(2u, got.entries.size());
+}
+
+TEST_F(SimUnitTest, a_set_get_setting_record_is_handed_back_byte_for_byte_within_the_byte_count) {
+    auto setting = attach(Server::Setting);
+    ASSERT_TRUE(unit().SetGetSettingAnswer(Server::Setting, 7, {1, 2, 3, 4, 5}));
+    struct Case {
+        UINT byteCount;
+        BOOL result;
+        BYTE bytes[8]; // what the buffer holds afterwards
+    };
+    const Case cases[] = {
+        {4, FALSE, {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}},
+        {5, TRUE, {1, 2, 3, 4, 5, 0xAA, 0xAA, 0xAA}},
+        {8, TRUE, {1, 2, 3, 4, 5, 0xAA, 0xAA, 0xAA}},
+    };
+    for (const Case& c : cases) {
+        BYTE buffer[8];
+        std::memset(buffer, 0xAA, sizeof buffer);
+        EXPECT_EQ(c.result, unit().GetSetting(setting, 7, buffer, c.byteCount)) << c.byteCount;
+        EXPECT_EQ(0, std::memcmp(c.bytes, buffer, sizeof buffer)) << c.byteCount;
+    }
+    // A kind no table knows can be answered too; other servers keep their records.
+    ASSERT_TRUE(unit().SetGetSettingAnswer(Server::Setting, 999, {9}));
+    BYTE one = 0;
+    EXPECT_TRUE(unit().GetSetting(setting, 999, &one, 1));
+    EXPECT_EQ(9, one);
+    auto factory = attach(Server::FSetting);
+    int32_t count = -1;
+    EXPECT_TRUE(unit().GetSetting(factory, FSET_GET_COUNT, &count, sizeof count));
+    EXPECT_NE(-1, count);
+
+    // The RequestInfo code of the same number is still the table's (the video mode, one int32).
+    Received got;
+    unit().RegisterCallBack(setting, &Received::CallBack, &got);
+    EXPECT_EQ(S_OK, unit().RequestInfo(setting, 7, 0));
+    ASSERT_EQ(1u, got.entries.size());
+    EXPECT_EQ(7u, got.entries[0].wParam);
+
+    // An empty record refuses the kind; ClearAnswers brings the unit's record back.
+    ASSERT_TRUE(unit().SetGetSettingAnswer(Server::Setting, 7, {}));
+    int32_t cell[2] = {-1, -1};
+    EXPECT_FALSE(unit().GetSetting(setting, 7, cell, sizeof cell));
+    EXPECT_EQ(-1, cell[0]);
+    EXPECT_EQ(1u, qmr::debuglog::Count(L"setting GetSetting 7: refused by the answer set"));
+    unit().ClearAnswers();
+    EXPECT_TRUE(unit().GetSetting(setting, 7, cell, sizeof cell));
+    EXPECT_EQ(0, cell[0]);
+    EXPECT_FALSE(unit().GetSetting(setting, 999, &one, 1));
+}
+
+TEST_F(SimUnitTest, a_get_setting_record_that_is_an_address_cannot_be_replaced) {
+    auto factory = attach(Server::FSetting);
+    EXPECT_FALSE(unit().SetGetSettingAnswer(Server::FSetting, FSET_GET_ITEMS, std::vector<BYTE>(8, 0x41)));
+    EXPECT_EQ(1u, qmr::debuglog::Count(L"its record is an address"));
+    const FSetItemVector* items = nullptr;
+    ASSERT_TRUE(unit().GetSetting(factory, FSET_GET_ITEMS, &items, sizeof items));
+    EXPECT_NE(nullptr, items);
 }
 
 TEST_F(SimUnitTest, an_injected_record_shorter_than_its_message_needs_is_refused) {

@@ -13,7 +13,6 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const std::string kWindows = std::string(QMR_SOURCE_DIR) + "/device/fs/Windows/";
 // Texts are generated from device/text/ into the assembled device.
 const std::string kAssembledWindows = std::string(QMR_ASSEMBLED_DEVICE_DIR) + "/fs/Windows/";
 
@@ -24,7 +23,7 @@ class DefaultDevice : public tiptest::TipFixture {};
 TEST(DefaultDeviceSkin, holds_every_image_index_the_tips_and_the_icon_bar_name) {
     qmr::frame::QSkinFile skin;
     std::string why;
-    ASSERT_TRUE(skin.Parse(ReadAll(kWindows + "HintStrip.QSkin"), why)) << why;
+    ASSERT_TRUE(skin.Parse(ReadAll(kAssembledWindows + "HintStrip.QSkin"), why)) << why;
     for (size_t index : {23, 24, 25, 29, 30, 31, 34, 39, 40, 41, 45, 46, 47,
                          48, 50, 51, 52, 54, 56, 62, 63, 64, 65, 66, 67}) {
         ASSERT_LT(index, skin.Count());

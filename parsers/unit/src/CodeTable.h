@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace qmr::unit {
@@ -29,6 +30,7 @@ struct ServerCodes {
     std::map<UINT, KeyFn> keys;         // KeyDown, KeyHold, KeyUp
     std::map<UINT, SendEntry> sends;    // SendSetting, SendCommand, SetAudioValue (item as kind)
     std::map<UINT, GetFn> gets;         // GetSetting
+    std::set<UINT> addressGets;         // GetSetting kinds whose record is a pointer into the unit
     std::vector<PumpFn> pumps;          // the server's own reports
 };
 

@@ -57,6 +57,7 @@ void AddFSettingCodes(ServerCodes& codes) {
         const BYTE* p = reinterpret_cast<const BYTE*>(&items);
         return std::vector<BYTE>(p, p + sizeof items);
     };
+    codes.addressGets.insert(FSET_GET_ITEMS);
     // Each item's key flips its value on release; every factory page hears the new values.
     for (int n = 0; n < FSET_MAX_ITEMS; ++n) {
         codes.keys[ItemKeyCode(n)] = [n](UnitContext& c, KeyAction action, UINT) {

@@ -105,6 +105,7 @@ struct SimUnit::Impl {
     uint64_t nextRegistration = 1;
     std::vector<CallRecord> calls;
     std::map<std::pair<Server, UINT>, std::vector<Report>> answers;
+    std::map<std::pair<Server, UINT>, std::vector<BYTE>> getAnswers; // GetSetting records set by tests
     std::deque<Pending> queue;
     std::map<DWORD, UINT_PTR> timers; // each registering thread's pump timer
     std::map<int, MenuKeyHandler> menuHandlers;
@@ -434,14 +435,24 @@ BOOL SimUnit::GetSetting(ObjectId object, UINT kind, void* buffer, UINT byteCoun
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->EnsureLoaded();
     m_impl->Log(object, L"GetSetting", {kind, buffer != nullptr, byteCount});
-    auto& gets = m_impl->CodesOf(object).gets;
-    auto it = gets.find(kind);
-    if (it == gets.end()) {
-        Debug(m_impl->Where(object, L"GetSetting", kind) + L": unknown kind\r\n");
-        return FALSE;
+    std::vector<BYTE> bytes;
+    auto answer = m_impl->getAnswers.find({m_impl->ServerOf(object), kind});
+    if (answer != m_impl->getAnswers.end()) {
+        if (answer->second.empty()) {
+            Debug(m_impl->Where(object, L"GetSetting", kind) + L": refused by the answer set\r\n");
+            return FALSE;
+        }
+        bytes = answer->second;
+    } else {
+        auto& gets = m_impl->CodesOf(object).gets;
+        auto it = gets.find(kind);
+        if (it == gets.end()) {
+            Debug(m_impl->Where(object, L"GetSetting", kind) + L": unknown kind\r\n");
+            return FALSE;
+        }
+        UnitContext c(m_impl->state, m_impl->live, m_impl->clock());
+        bytes = it->second(c);
     }
-    UnitContext c(m_impl->state, m_impl->live, m_impl->clock());
-    std::vector<BYTE> bytes = it->second(c);
     if (buffer == nullptr || byteCount < bytes.size()) {
         Debug(m_impl->Where(object, L"GetSetting", kind) + L": buffer of " + std::to_wstring(byteCount) +
               L" bytes, record needs " + std::to_wstring(bytes.size()) + L"\r\n");
@@ -474,15 +485,31 @@ void SimUnit::ClearCalls() {
     m_impl->calls.clear();
 }
 
-void SimUnit::SetAnswer(Server server, UINT code, std::vector<Report> reports) {
+bool SimUnit::SetAnswer(Server server, UINT code, std::vector<Report> reports) {
+    size_t given = reports.size();
     std::erase_if(reports, [](const Report& r) { return !RecordFits(r); });
+    bool whole = reports.size() == given;
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->answers[{server, code}] = std::move(reports);
+    return whole;
+}
+
+bool SimUnit::SetGetSettingAnswer(Server server, UINT kind, std::vector<BYTE> record) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    // A page dereferences such a record: made-up bytes would send it to any address.
+    if (m_impl->codes[static_cast<int>(server)].addressGets.count(kind) != 0) {
+        Debug(std::wstring(L"[unit] ") + ServerName(server) + L" GetSetting " + std::to_wstring(kind) +
+              L": its record is an address; no answer set\r\n");
+        return false;
+    }
+    m_impl->getAnswers[{server, kind}] = std::move(record);
+    return true;
 }
 
 void SimUnit::ClearAnswers() {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->answers.clear();
+    m_impl->getAnswers.clear();
 }
 
 bool SimUnit::Inject(Server server, const Report& report) {
@@ -584,6 +611,7 @@ void SimUnit::Restart() {
     m_impl->loaded = false;
     m_impl->calls.clear();
     m_impl->answers.clear();
+    m_impl->getAnswers.clear();
     m_impl->queue.clear();
     m_impl->live.call = CallState{};
 }

@@ -209,6 +209,8 @@ void CQMRSettingBase::DeleteSubPage() {
         return;
     CQMRSettingBase* page = m_pSubPage;
     m_pSubPage = nullptr;
+    if (page->IsContainer())
+        return; // never true: a container's ClosePage deletes itself, so it must not be deleted here too
     page->ClosePage();
     delete page;
 }
@@ -218,6 +220,8 @@ void CQMRSettingBase::DeleteMainPage() {
         return;
     CQMRSettingBase* menu = m_spMainPage;
     m_spMainPage = nullptr;
+    if (menu->IsContainer())
+        return; // never true, as for the sub-page
     menu->ClosePage();
     delete menu;
 }

@@ -47,9 +47,6 @@ CQMRSettingBase* NewBkgroundSetPage() {
 CQMRSettingBase* NewTpSetPage() {
     return nullptr;
 }
-CQMRSettingBase* NewAudioSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewShotCupSetPage() {
     return nullptr;
 }

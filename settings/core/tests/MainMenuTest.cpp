@@ -503,7 +503,7 @@ TEST(MainMenu, closing_the_menu_hides_it_and_answers_zero) {
 TEST(MainMenu, the_default_device_skin_holds_every_image_the_menu_names) {
     MenuRig rig;
     rig.Start();
-    std::ifstream in(std::string(QMR_SOURCE_DIR) + "/device/fs/Windows/SettingPublic.QSkin",
+    std::ifstream in(std::string(QMR_ASSEMBLED_DEVICE_DIR) + "/fs/Windows/SettingPublic.QSkin",
                      std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     qmr::frame::QSkinFile skin;

@@ -18,33 +18,14 @@ namespace menutest {
 
 using TestCtrlHost = qmr::testing::TestCtrlHost;
 
-// The default device's menu files in a test device's \Windows: the skin as it is, the texts turned from
-// their UTF-8 source into the unit's UTF-16LE file with CRLF line ends, as the device assembly does.
+// The assembled default device's menu skin and texts (drawn and converted at build time) in a test
+// device's \Windows.
 inline void InstallMenuFiles(const qmr::testing::TempDevice& device) {
     device.makeDir("Windows");
-    const std::filesystem::path source = std::filesystem::path(QMR_SOURCE_DIR) / "device";
-    std::filesystem::copy_file(source / "fs/Windows/SettingPublic.QSkin",
-                               device.fs() / "Windows" / "SettingPublic.QSkin",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::ifstream in(source / "text/Windows/SettingLang.lng", std::ios::binary);
-    std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string bytes = "\xff\xfe";
-    auto unit = [&bytes](unsigned u) {
-        bytes.push_back(static_cast<char>(u & 0xFF));
-        bytes.push_back(static_cast<char>(u >> 8));
-    };
-    for (wchar_t c : qmr::WideFromUtf8(utf8)) {
-        unsigned u = static_cast<unsigned>(c);
-        if (u == '\n')
-            unit('\r');
-        if (u >= 0x10000) {
-            unit(0xD800 + ((u - 0x10000) >> 10));
-            unit(0xDC00 + ((u - 0x10000) & 0x3FF));
-        } else {
-            unit(u);
-        }
-    }
-    std::ofstream(device.fs() / "Windows" / "SettingLang.lng", std::ios::binary) << bytes;
+    const std::filesystem::path assembled = std::filesystem::path(QMR_ASSEMBLED_DEVICE_DIR) / "fs" / "Windows";
+    for (const char* name : {"SettingPublic.QSkin", "SettingLang.lng"})
+        std::filesystem::copy_file(assembled / name, device.fs() / "Windows" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 // A throw-away device with the settings parsers and the default device's menu skin and texts in \Windows.

@@ -49,6 +49,9 @@ public:
 
     const std::vector<std::unique_ptr<HostedPage>>& Pages() const { return m_pages; }
     HostedPage* Find(int pageId);
+    // Every page's display list for the renderer, bottom first: the settings page, then the others, the tip
+    // page (255) on top.
+    std::vector<const std::vector<IQMRCtrlBase*>*> DisplayLists() const;
 
     // SwitchSubPage on the settings page (17).
     bool Switch(UINT subPage, std::string& error);
@@ -74,8 +77,11 @@ public:
 
     // The dump: pages with every control, the unit's call log, the debug log (UTF-8 JSON).
     std::string Dump() const;
-    // One line per page: id, file, sub-page, controls held and shown.
+    // What the run showed: each noted step, then per page its sub-page and the controls it draws (shown,
+    // on a shown page) by id, type and text, and why the others are not drawn.
     std::string Summary() const;
+    // Keeps the settings page's sub-page and drawn controls under label (a script's switch) for Summary.
+    void NoteStep(const std::string& label);
 
     IQMRCommParser* CommParser() const { return m_commParser; }
     IQMRProcessor* Processor() const;
@@ -90,6 +96,8 @@ private:
     void OnMenuKey(UINT key, UINT subPage);
     HostedPage* PageOfWindow(HWND wnd);
     IQMRCtrlBase* CtrlAt(const HostedPage& page, POINT pt) const;
+    int SubPageOf(const HostedPage& page) const;
+    std::string PageSummary(const HostedPage& page, bool listDrawn) const;
 
     bool m_started = false;
     bool m_comInit = false;
@@ -100,6 +108,7 @@ private:
     int m_menuToken = 0;
     std::vector<std::unique_ptr<HostedPage>> m_pages;
     std::vector<UINT> m_switches;
+    std::vector<std::string> m_steps;
     CQMRPage* m_containerRegistered = nullptr; // registered with the common parser for WM_COMM_INFO
 
     // The finger that is down: which page took it, and the control it went to.

@@ -3,7 +3,10 @@
 
 #include "Host.h"
 
+#include <qmr/render/Renderer.h>
+
 #include <istream>
+#include <memory>
 #include <string>
 
 namespace qmr::host {
@@ -20,6 +23,7 @@ public:
 private:
     bool Tap(const std::string& verb, UINT id, std::string& error);
     Host& m_host;
+    std::unique_ptr<qmr::render::Renderer> m_screen; // made by the first shot
 };
 
 } // namespace qmr::host

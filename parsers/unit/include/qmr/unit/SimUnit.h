@@ -50,7 +50,13 @@ public:
     void ClearCalls();
 
     // Replaces what RequestInfo(code) on the server answers; an empty list answers nothing.
-    void SetAnswer(Server server, UINT code, std::vector<Report> reports);
+    // A record shorter than its message's record is left out with a debug line, and the result is false.
+    bool SetAnswer(Server server, UINT code, std::vector<Report> reports);
+    // Replaces the record GetSetting(kind) on the server hands back, byte for byte (the GetSetting kinds
+    // are numbered apart from the RequestInfo codes); an empty record makes the kind refused (FALSE).
+    // Refused (false, with a debug line) for kinds whose record is an address into the unit.
+    bool SetGetSettingAnswer(Server server, UINT kind, std::vector<BYTE> record);
+    // Forgets both kinds of answers.
     void ClearAnswers();
 
     // Delivers a report at once, on the calling thread, to every object of the server. A record shorter

@@ -1,0 +1,50 @@
+// RenderImage: an IQMRImage with pixels (a Cairo image surface), for skin images, picture files and bitmaps.
+#pragma once
+
+#include <QMRHostInterfaces.h>
+
+#include <atomic>
+#include <string_view>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace qmr::render {
+
+// {5E8A0C13-77B2-4D1F-A3C6-0B9E2F4D6A81}: reaches the RenderImage behind an IQMRImage.
+DEFINE_GUID(IID_IQMRRenderImage, 0x5E8A0C13, 0x77B2, 0x4D1F, 0xA3, 0xC6, 0x0B, 0x9E, 0x2F, 0x4D, 0x6A, 0x81);
+
+class RenderImage final : public IQMRImage {
+public:
+    // A transparent ARGB bitmap; null for a size outside 1..4096.
+    static RenderImage* Create(int width, int height);
+    // Decodes PNG bytes; null when they are not a PNG Cairo can read.
+    static RenderImage* FromPng(std::string_view bytes);
+    // Decodes an uncompressed 24- or 32-bit BMP (bottom-up or top-down); null for anything else.
+    static RenderImage* FromBmp(std::string_view bytes);
+    // PNG or BMP by its header.
+    static RenderImage* FromImageBytes(std::string_view bytes);
+    // The RenderImage behind an image (no reference added), or null for any other image.
+    static RenderImage* Of(IQMRImage* image);
+
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP GetImageSize(RECT* size) override;
+    // Scales the source area into the destination bitmap (which must be a RenderImage); SRCCOPY replaces,
+    // any other raster operation is refused.
+    STDMETHODIMP DrawImage(int dstX, int dstY, int dstWidth, int dstHeight, IQMRImage* dstBitmap, int srcX,
+                           int srcY, int srcWidth, int srcHeight, DWORD rop, DWORD reserved,
+                           DWORD rop2) override;
+
+    cairo_surface_t* Surface() const { return m_surface; }
+    int Width() const;
+    int Height() const;
+
+private:
+    explicit RenderImage(cairo_surface_t* surface) : m_surface(surface) {}
+    ~RenderImage();
+    std::atomic<ULONG> m_refs{1};
+    cairo_surface_t* m_surface;
+};
+
+} // namespace qmr::render

@@ -1,0 +1,189 @@
+// RenderImage: Cairo-backed images handed out as IQMRImage.
+#include "qmr/render/RenderImage.h"
+
+#include <cairo.h>
+
+#include <cstring>
+#include <string>
+
+namespace qmr::render {
+
+namespace {
+struct PngReader {
+    std::string_view bytes;
+    size_t at = 0;
+};
+
+cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) {
+    auto* in = static_cast<PngReader*>(closure);
+    if (in->bytes.size() - in->at < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, in->bytes.data() + in->at, length);
+    in->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+} // namespace
+
+RenderImage* RenderImage::Create(int width, int height) {
+    if (width < 1 || height < 1 || width > 4096 || height > 4096)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return new RenderImage(surface);
+}
+
+RenderImage* RenderImage::FromPng(std::string_view bytes) {
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 8 || bytes.substr(0, 8) != std::string_view(kSignature, 8))
+        return nullptr;
+    PngReader in{bytes};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(ReadPng, &in);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return new RenderImage(surface);
+}
+
+namespace {
+uint32_t U32(std::string_view b, size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+uint16_t U16(std::string_view b, size_t at) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1])
+                                                                         << 8);
+}
+} // namespace
+
+RenderImage* RenderImage::FromBmp(std::string_view b) {
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M')
+        return nullptr;
+    uint32_t offset = U32(b, 10);
+    uint32_t header = U32(b, 14);
+    int32_t width = static_cast<int32_t>(U32(b, 18));
+    int32_t height = static_cast<int32_t>(U32(b, 22));
+    uint16_t bpp = U16(b, 28);
+    uint32_t compression = U32(b, 30);
+    if (header < 40 || (bpp != 24 && bpp != 32) || compression != 0)
+        return nullptr;
+    bool topDown = height < 0;
+    int64_t rows = topDown ? -static_cast<int64_t>(height) : height;
+    if (width < 1 || width > 4096 || rows < 1 || rows > 4096)
+        return nullptr;
+    uint64_t stride = (static_cast<uint64_t>(width) * bpp + 31) / 32 * 4;
+    if (offset > b.size() || stride * static_cast<uint64_t>(rows) > b.size() - offset)
+        return nullptr;
+    RenderImage* image = Create(width, static_cast<int>(rows));
+    if (image == nullptr)
+        return nullptr;
+    cairo_surface_flush(image->m_surface);
+    unsigned char* data = cairo_image_surface_get_data(image->m_surface);
+    int outStride = cairo_image_surface_get_stride(image->m_surface);
+    size_t step = bpp / 8;
+    for (int64_t y = 0; y < rows; ++y) {
+        int64_t src = topDown ? y : rows - 1 - y;
+        const char* row = b.data() + offset + static_cast<size_t>(src) * stride;
+        auto* out = reinterpret_cast<uint32_t*>(data + y * outStride);
+        for (int32_t x = 0; x < width; ++x) {
+            const auto* px = reinterpret_cast<const unsigned char*>(row + static_cast<size_t>(x) * step);
+            out[x] =
+                0xFF000000u | static_cast<uint32_t>(px[2]) << 16 | static_cast<uint32_t>(px[1]) << 8 | px[0];
+        }
+    }
+    cairo_surface_mark_dirty(image->m_surface);
+    return image;
+}
+
+RenderImage* RenderImage::FromImageBytes(std::string_view bytes) {
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return FromBmp(bytes);
+    return FromPng(bytes);
+}
+
+RenderImage* RenderImage::Of(IQMRImage* image) {
+    if (image == nullptr)
+        return nullptr;
+    void* object = nullptr;
+    if (FAILED(image->QueryInterface(IID_IQMRRenderImage, &object)) || object == nullptr)
+        return nullptr;
+    auto* found = static_cast<RenderImage*>(object);
+    found->Release(); // the image stays owned by whoever holds it
+    return found;
+}
+
+RenderImage::~RenderImage() {
+    cairo_surface_destroy(m_surface);
+}
+
+int RenderImage::Width() const {
+    return cairo_image_surface_get_width(m_surface);
+}
+
+int RenderImage::Height() const {
+    return cairo_image_surface_get_height(m_surface);
+}
+
+STDMETHODIMP RenderImage::QueryInterface(REFIID iid, void** object) {
+    if (object == nullptr)
+        return E_POINTER;
+    if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IQMRImage) ||
+        IsEqualGUID(iid, IID_IQMRRenderImage)) {
+        *object = this;
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) RenderImage::AddRef() {
+    return ++m_refs;
+}
+
+STDMETHODIMP_(ULONG) RenderImage::Release() {
+    ULONG left = --m_refs;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+STDMETHODIMP RenderImage::GetImageSize(RECT* size) {
+    if (size == nullptr)
+        return E_POINTER;
+    SetRect(size, 0, 0, Width(), Height());
+    return S_OK;
+}
+
+STDMETHODIMP RenderImage::DrawImage(int dstX, int dstY, int dstWidth, int dstHeight, IQMRImage* dstBitmap,
+                                    int srcX, int srcY, int srcWidth, int srcHeight, DWORD rop, DWORD,
+                                    DWORD) {
+    RenderImage* target = Of(dstBitmap);
+    if (target == nullptr || rop != SRCCOPY)
+        return E_INVALIDARG;
+    if (dstWidth <= 0 || dstHeight <= 0 || srcWidth <= 0 || srcHeight <= 0 || srcX < 0 || srcY < 0 ||
+        srcWidth > Width() - srcX || srcHeight > Height() - srcY)
+        return E_INVALIDARG;
+    cairo_t* cr = cairo_create(target->m_surface);
+    cairo_rectangle(cr, dstX, dstY, dstWidth, dstHeight);
+    cairo_clip(cr);
+    cairo_translate(cr, dstX, dstY);
+    cairo_scale(cr, static_cast<double>(dstWidth) / srcWidth, static_cast<double>(dstHeight) / srcHeight);
+    // Only the source area is sampled, so scaling never blends in pixels from around it.
+    cairo_surface_t* area = cairo_surface_create_for_rectangle(m_surface, srcX, srcY, srcWidth, srcHeight);
+    cairo_set_source_surface(cr, area, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_surface_destroy(area);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target->m_surface);
+    return S_OK;
+}
+
+} // namespace qmr::render

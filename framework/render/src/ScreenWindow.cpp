@@ -1,0 +1,100 @@
+// ScreenWindow: SDL2 window, streaming texture updated from the Cairo frame, mouse as the finger.
+#include "qmr/render/ScreenWindow.h"
+
+#include "qmr/render/Renderer.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+namespace qmr::render {
+
+ScreenWindow::~ScreenWindow() {
+    if (m_texture != nullptr)
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(m_texture));
+    if (m_renderer != nullptr)
+        SDL_DestroyRenderer(static_cast<SDL_Renderer*>(m_renderer));
+    if (m_window != nullptr)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
+    if (m_sdl)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool ScreenWindow::Open(const std::string& title, int width, int height, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    m_sdl = true;
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    if (window == nullptr) {
+        error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    m_window = window;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) {
+        error = std::string("no window renderer: ") + SDL_GetError();
+        return false;
+    }
+    m_renderer = renderer;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture == nullptr) {
+        error = std::string("no texture: ") + SDL_GetError();
+        return false;
+    }
+    m_texture = texture;
+    return true;
+}
+
+bool ScreenWindow::Poll(std::vector<Touch>& touches) {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                m_down = true;
+                touches.push_back({Touch::Down, {e.button.x, e.button.y}});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (m_down)
+                touches.push_back({Touch::Move, {e.motion.x, e.motion.y}});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && m_down) {
+                m_down = false;
+                touches.push_back({Touch::Up, {e.button.x, e.button.y}});
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return open;
+}
+
+void ScreenWindow::Present(const Renderer& renderer) {
+    if (m_texture == nullptr)
+        return;
+    cairo_surface_t* surface = renderer.Surface();
+    cairo_surface_flush(surface);
+    // Cairo's RGB24 is 32-bit native-endian xRGB, the same layout as ARGB8888 here.
+    SDL_UpdateTexture(static_cast<SDL_Texture*>(m_texture), nullptr, cairo_image_surface_get_data(surface),
+                      cairo_image_surface_get_stride(surface));
+    SDL_RenderClear(static_cast<SDL_Renderer*>(m_renderer));
+    SDL_RenderCopy(static_cast<SDL_Renderer*>(m_renderer), static_cast<SDL_Texture*>(m_texture), nullptr,
+                   nullptr);
+    SDL_RenderPresent(static_cast<SDL_Renderer*>(m_renderer));
+}
+
+void ScreenWindow::Wait(int ms) {
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+} // namespace qmr::render
