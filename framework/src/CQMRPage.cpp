@@ -204,8 +204,13 @@ LRESULT CQMRPage::OnCtrlEvent(IQMRCtrlBase* ctrl, UINT event, UINT value) {
     case CTRLEVT_RELEASE:
         if (bound)
             return DefWindowProcW(WM_PAGE_KEY, id, PAGEKEY_RELEASE);
-        if (own && own->IsButtonLike() && value == 1)
+        if (own && own->IsButtonLike() && value == 1) {
+            // An unbound check box is a plain toggle: it shows its new state before the page hears of it.
+            // A bound one shows what its parser reports back.
+            if (state && IsEqualGUID(state->type, CTRLTYPE_CHECKBOX))
+                ctrl->SendCtrlCmd(CTRLCMD_SETCHECK, state->checked != 0 ? 0 : 1, 0);
             return DefWindowProcW(WM_COMMAND, id, 0);
+        }
         return 0;
     case CTRLEVT_SCROLL:
     case CTRLEVT_SCROLL_RELEASE: {

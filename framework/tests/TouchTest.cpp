@@ -113,7 +113,8 @@ TEST(Touch, a_list_reports_the_touched_row_or_minus_one_and_keeps_it_as_current)
     EXPECT_EQ(cur, 1);
 }
 
-TEST(Touch, a_check_box_keeps_the_state_its_page_sets_and_pictures_report_the_point) {
+TEST(Touch,
+     a_bound_check_box_keeps_the_state_its_page_sets_an_unbound_one_toggles_and_pictures_report_the_point) {
     TestPage page;
     IQMRCtrlBase* check = page.Make(CTRLTYPE_CHECKBOX, 5020, 149, 21, 158, 158);
     page.SetPageCtrlKeyID(5020, 125, true);
@@ -121,6 +122,17 @@ TEST(Touch, a_check_box_keeps_the_state_its_page_sets_and_pictures_report_the_po
     Tap(check, POINT{150, 22}, POINT{150, 22});
     EXPECT_EQ(check->GetCtrlState()->checked, 3); // the next report decides, not the touch
     EXPECT_EQ(page.defMsgs, (std::vector<Msg>{{WM_PAGE_KEY, 5020, 1}, {WM_PAGE_KEY, 5020, 0}}));
+
+    // Unbound, it is a plain toggle that flips before the page hears the command.
+    page.defMsgs.clear();
+    IQMRCtrlBase* toggle = page.Make(CTRLTYPE_CHECKBOX, 4832, 670, 83, 103, 66);
+    Tap(toggle, POINT{680, 90}, POINT{680, 90});
+    EXPECT_EQ(toggle->GetCtrlState()->checked, 1);
+    Tap(toggle, POINT{680, 90}, POINT{680, 90});
+    EXPECT_EQ(toggle->GetCtrlState()->checked, 0);
+    Tap(toggle, POINT{680, 90}, POINT{600, 90}); // released outside: no command, no flip
+    EXPECT_EQ(toggle->GetCtrlState()->checked, 0);
+    EXPECT_EQ(page.defMsgs, (std::vector<Msg>{{WM_COMMAND, 4832, 0}, {WM_COMMAND, 4832, 0}}));
 
     page.defMsgs.clear();
     IQMRCtrlBase* grid = page.Make(CTRLTYPE_PICTURE, static_cast<UINT>(-1), 493, 124, 284, 284);

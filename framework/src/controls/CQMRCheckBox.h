@@ -1,4 +1,4 @@
-// CQMRCheckBox: a toggle whose state the page sets (from what its parser reports), never the touch itself.
+// CQMRCheckBox: a toggle; bound to a key its page sets its state, unbound the page flips it on release.
 #pragma once
 
 #include "CQMRCtrl.h"
