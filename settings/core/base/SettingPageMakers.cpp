@@ -6,6 +6,7 @@
 #include "CQMRSetMainPage.h"
 #include "CQMRLangSetPage.h"
 #include "CQMRSystemSetPage.h"
+#include "CQMRTimeSetPage.h"
 
 #include <new>
 
@@ -29,7 +30,7 @@ CQMRSettingBase* NewGpsMonitorPage() {
     return nullptr;
 }
 CQMRSettingBase* NewTimeSetPage() {
-    return nullptr;
+    return new (std::nothrow) CQMRTimeSetPage;
 }
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
