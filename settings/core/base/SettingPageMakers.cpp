@@ -32,9 +32,6 @@ CQMRSettingBase* NewTimeSetPage() {
 CQMRSettingBase* NewLangSetPage() {
     return nullptr;
 }
-CQMRSettingBase* NewFXPSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewTriColorLightSetPage() {
     return nullptr;
 }
@@ -42,9 +39,6 @@ CQMRSettingBase* NewLogoSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewBkgroundSetPage() {
-    return nullptr;
-}
-CQMRSettingBase* NewTpSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewShotCupSetPage() {
