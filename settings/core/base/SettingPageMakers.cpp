@@ -35,9 +35,6 @@ CQMRSettingBase* NewTimeSetPage() {
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
 }
-CQMRSettingBase* NewFXPSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewTriColorLightSetPage() {
     return nullptr;
 }
@@ -45,9 +42,6 @@ CQMRSettingBase* NewLogoSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewBkgroundSetPage() {
-    return nullptr;
-}
-CQMRSettingBase* NewTpSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewShotCupSetPage() {
