@@ -35,9 +35,6 @@ CQMRSettingBase* NewLangSetPage() {
 CQMRSettingBase* NewFXPSetPage() {
     return nullptr;
 }
-CQMRSettingBase* NewTriColorLightSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewLogoSetPage() {
     return nullptr;
 }
