@@ -31,8 +31,9 @@ public:
     LRESULT OnMouseMove(UINT flags, POINT pt) override;
     ~CQMRHintStrip() override;
 
-    // Bluetooth reports (the call tip's builder fills this in).
-    virtual LRESULT OnBluetoothInfo(UINT code, LONG value);
+    // Bluetooth reports: the call tip, the call-centre line and the voice assistant state. The value is
+    // pointer-sized: codes 3, 4 and 7 carry a text.
+    virtual LRESULT OnBluetoothInfo(UINT code, LPARAM value);
 
     void SetLeftTopPoint(POINT origin, int slot);
 
@@ -72,6 +73,25 @@ protected:
     LRESULT OnAudioInfo(UINT item, LPARAM value);
     // True when the value tip's controls were last built as kind.
     bool ValueTipShows(int kind) const;
+
+    // Media source tip.
+    void AddMediaInfoCtrls(int create);
+    void OnSourceInfo(LPARAM source);
+    void GetMediaInfoOfSource(int source);
+    // Hands a media parser's report to its handler while its source is current; false when dropped.
+    bool OnMediaReport(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnRadioInfo(UINT wParam, LPARAM lParam);
+    void OnDVDInfo(UINT wParam, LPARAM lParam);
+    void OnCDCInfo(UINT wParam, LPARAM lParam);
+    void OnDVDVirtInfo(UINT wParam, LPARAM lParam);
+    void OnIpodInfo(UINT wParam, LPARAM lParam);
+    void OnSatRadioInfo(UINT wParam, LPARAM lParam);
+    void OnTVInfo(UINT wParam, LPARAM lParam);
+    void UpdataShowInfo();
+    void GetLableInfo(int source);
+
+    // Bluetooth call tip.
+    void AddBluetoothCtrls(int create);
 
     void OnCommInfo(WPARAM code, LPARAM lParam);
     // The UUID tip's lines: text n of the UUID texts followed by the unit's text.

@@ -20,6 +20,8 @@ bool Inside(const RECT& r, POINT pt) {
 
 // Test id of the control set each builder makes; a set that exists is moved instead of made again.
 constexpr UINT kValueTipId = 4887;
+constexpr UINT kBluetoothTipId = 4892;
+constexpr UINT kMediaTipId = 4908;
 
 } // namespace
 
@@ -188,12 +190,24 @@ void CQMRHintStrip::BuildTip(int kind) {
         if (m_pTipCommParser)
             m_pTipCommParser->RequestInfo(kind == 33 ? WPARAM_COMM_SOURCELABEL : WPARAM_COMM_SOURCE);
         break;
+    case 2:
+        AddBluetoothCtrls(GetCtrl(kBluetoothTipId) ? 0 : 1);
+        if (m_pBluetoothParser) {
+            for (UINT code :
+                 {WPARAM_BT_CALLNAME, WPARAM_BT_CALLSTATE, WPARAM_BT_CALLTIME, WPARAM_BT_CALLFLAGS})
+                m_pBluetoothParser->RequestInfo(code);
+        }
+        break;
+    case 24:
+        AddMediaInfoCtrls(GetCtrl(kMediaTipId) ? 0 : 1);
+        if (m_pTipCommParser)
+            m_pTipCommParser->RequestInfo(WPARAM_COMM_SOURCE);
+        GetMediaInfoOfSource(m_nCurSource);
+        break;
     // The builders of these kinds come with their own tips; until then they build nothing.
-    case 2:  // bluetooth call
     case 11: // air system
     case 12: // keyboard
     case 19: // keyboard, second layout
-    case 24: // media source
     case 25: // oil and host
     case 26: // warnings
     case 30: // connect bluetooth
@@ -302,7 +316,7 @@ LRESULT CQMRHintStrip::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnTipCommand(wParam, reinterpret_cast<const stTipCommand*>(lParam));
         break;
     case WM_BT_INFO:
-        OnBluetoothInfo(static_cast<UINT>(wParam), static_cast<LONG>(lParam));
+        OnBluetoothInfo(static_cast<UINT>(wParam), lParam);
         break;
     case WM_AUDIO_INFO:
         OnAudioInfo(static_cast<UINT>(wParam), lParam);
@@ -310,7 +324,6 @@ LRESULT CQMRHintStrip::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ICONBAR_SWITCH:
         OnIconBarSwitch(lParam);
         break;
-    // Media source reports are shown by the media source tip, which comes with its own builder.
     case WM_RADIO_INFO:
     case WM_SATRADIO_INFO:
     case WM_DVD_INFO:
@@ -318,14 +331,12 @@ LRESULT CQMRHintStrip::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_IPOD_INFO:
     case WM_DVDVIRT_INFO:
     case WM_CDC_INFO:
+        OnMediaReport(msg, wParam, lParam);
+        break;
     default:
         break;
     }
     return 1;
-}
-
-LRESULT CQMRHintStrip::OnBluetoothInfo(UINT, LONG) {
-    return 0;
 }
 
 void CQMRHintStrip::OnCommInfo(WPARAM code, LPARAM lParam) {
@@ -347,6 +358,12 @@ void CQMRHintStrip::OnCommInfo(WPARAM code, LPARAM lParam) {
         Refresh(false);
         break;
     }
+    case WPARAM_COMM_SOURCE:
+        OnSourceInfo(lParam);
+        break;
+    case WPARAM_COMM_SOURCELABEL:
+        GetLableInfo(static_cast<int>(lParam & 0xFF));
+        break;
     case WPARAM_COMM_UUID:
         OutputDebugStringW(L"---HintStrip---WPARAM_COMM_UUID-----\r\n");
         if (lParam)

@@ -24,7 +24,8 @@ TEST(DefaultDeviceSkin, holds_every_image_index_the_tips_and_the_icon_bar_name) 
     qmr::frame::QSkinFile skin;
     std::string why;
     ASSERT_TRUE(skin.Parse(ReadAll(kAssembledWindows + "HintStrip.QSkin"), why)) << why;
-    for (size_t index : {23, 24, 25, 29, 30, 34, 39, 50, 54, 56, 62, 63, 64, 65, 67}) {
+    for (size_t index : {23, 24, 25, 29, 30, 31, 34, 39, 40, 41, 45, 46, 47,
+                         48, 50, 51, 52, 54, 56, 62, 63, 64, 65, 66, 67}) {
         ASSERT_LT(index, skin.Count());
         EXPECT_GT(skin.At(index).width, 1u) << index; // a real picture, not a filler
     }

@@ -76,7 +76,10 @@ TEST_F(TipSlots, a_tip_moved_to_another_slot_keeps_its_controls_and_has_one_owne
         EXPECT_FALSE(host.Holds(c));
     }
     EXPECT_TRUE(host.faults.empty()) << host.faults.front();
-    EXPECT_EQ((std::vector<UINT>{4900, 4902, 4904, 4907, 4905, 4906, 4903, 4901}), host.Ids());
+    // The icon bar and the call tip that slot 0 shows now.
+    EXPECT_EQ((std::vector<UINT>{4900, 4902, 4904, 4907, 4905, 4906, 4903, 4901, 4892, 4899, 4895, 4893, 4894,
+                                 4896, 4898}),
+              host.Ids());
 }
 
 TEST_F(TipSlots, a_hidden_tip_keeps_its_controls_and_showing_it_again_reuses_them) {

@@ -1,10 +1,12 @@
-// What the common parser answers: the feature block, status, media source, UUID, volume range; menu keys.
+// What the common parser answers: the date and time, the feature block, status, media source, UUID, volume
+// range; menu keys.
 #include "CodeTable.h"
 
 #include <parsers/QMRCommParser.h>
 #include <parsers/QMRAudioParser.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace qmr::unit {
 namespace {
@@ -48,6 +50,24 @@ void AddCommCodes(ServerCodes& codes) {
         stCommVolumeRange range{};
         range.byData[3] = static_cast<BYTE>(c.State().Int("audio.max_volume"));
         c.Answer(Report::RecordOf(WM_COMM_INFO, WPARAM_COMM_VOLUMERANGE, range));
+    };
+    // The unit's date and time (five int32: year, month, day, hour, minute): what the date and time page
+    // last set, else the system's local time.
+    codes.requests[WPARAM_COMM_DATETIME] = [](UnitContext& c, UINT, LPARAM) {
+        std::vector<BYTE> set = c.State().Bytes("time.mcu_time", 6 * sizeof(int32_t));
+        int32_t t[6];
+        std::memcpy(t, set.data(), sizeof t);
+        int32_t now[5];
+        if (t[0] >= 0 && t[1] >= 1 && t[2] >= 1 && t[3] >= 0 && t[4] >= 0) {
+            const int32_t kept[5] = {t[0] + 2000, t[1], t[2], t[3], t[4]};
+            std::memcpy(now, kept, sizeof now);
+        } else {
+            SYSTEMTIME st = {};
+            GetLocalTime(&st);
+            const int32_t local[5] = {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute};
+            std::memcpy(now, local, sizeof now);
+        }
+        c.Answer(Report::RecordOf(WM_COMM_INFO, WPARAM_COMM_DATETIME, now));
     };
     AnswerValue(codes, WPARAM_COMM_TIPSTART, "comm.tipstart");
     AnswerValue(codes, WPARAM_COMM_SOURCE, "comm.source");

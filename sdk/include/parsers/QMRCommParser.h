@@ -87,3 +87,6 @@ struct IQMRCommParser : public IUnknown {
 protected:
     ~IQMRCommParser() = default;
 };
+
+// The unit's date and time: lParam points to five int32 (year, month, day, hour, minute).
+#define WPARAM_COMM_DATETIME 6

@@ -4,6 +4,8 @@
 
 #include "CQMRSettingBase.h"
 #include "CQMRSetMainPage.h"
+#include "CQMRLangSetPage.h"
+#include "CQMRTimeSetPage.h"
 
 #include <new>
 
@@ -27,10 +29,10 @@ CQMRSettingBase* NewGpsMonitorPage() {
     return nullptr;
 }
 CQMRSettingBase* NewTimeSetPage() {
-    return nullptr;
+    return new (std::nothrow) CQMRTimeSetPage;
 }
 CQMRSettingBase* NewLangSetPage() {
-    return nullptr;
+    return new (std::nothrow) CQMRLangSetPage;
 }
 CQMRSettingBase* NewFXPSetPage() {
     return nullptr;
