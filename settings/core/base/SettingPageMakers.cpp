@@ -5,6 +5,7 @@
 #include "CQMRSettingBase.h"
 #include "CQMRSetMainPage.h"
 #include "CQMRLangSetPage.h"
+#include "CQMRSystemSetPage.h"
 #include "CQMRTimeSetPage.h"
 
 #include <new>
@@ -14,7 +15,7 @@ CQMRSettingBase* NewSettingMainPage() {
 }
 
 CQMRSettingBase* NewSystemSetPage() {
-    return nullptr;
+    return new (std::nothrow) CQMRSystemSetPage;
 }
 CQMRSettingBase* NewNaviSetPage() {
     return nullptr;
