@@ -35,16 +35,10 @@ CQMRSettingBase* NewTimeSetPage() {
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
 }
-CQMRSettingBase* NewFXPSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewLogoSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewBkgroundSetPage() {
-    return nullptr;
-}
-CQMRSettingBase* NewTpSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewShotCupSetPage() {
