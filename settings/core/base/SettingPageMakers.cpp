@@ -23,9 +23,6 @@ CQMRSettingBase* NewNaviSetPage() {
 CQMRSettingBase* NewVedioSetPage() {
     return nullptr;
 }
-CQMRSettingBase* NewFSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewGpsMonitorPage() {
     return nullptr;
 }
