@@ -19,9 +19,6 @@ CQMRSettingBase* NewSystemSetPage() {
 CQMRSettingBase* NewNaviSetPage() {
     return nullptr;
 }
-CQMRSettingBase* NewVedioSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewFSetPage() {
     return nullptr;
 }
