@@ -5,6 +5,7 @@
 #include "CQMRSettingBase.h"
 #include "CQMRSetMainPage.h"
 #include "CQMRLangSetPage.h"
+#include "CQMRSystemSetPage.h"
 #include "CQMRTimeSetPage.h"
 
 #include <new>
@@ -14,7 +15,7 @@ CQMRSettingBase* NewSettingMainPage() {
 }
 
 CQMRSettingBase* NewSystemSetPage() {
-    return nullptr;
+    return new (std::nothrow) CQMRSystemSetPage;
 }
 CQMRSettingBase* NewNaviSetPage() {
     return nullptr;
@@ -31,9 +32,6 @@ CQMRSettingBase* NewTimeSetPage() {
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
 }
-CQMRSettingBase* NewFXPSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewTriColorLightSetPage() {
     return nullptr;
 }
@@ -41,9 +39,6 @@ CQMRSettingBase* NewLogoSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewBkgroundSetPage() {
-    return nullptr;
-}
-CQMRSettingBase* NewTpSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewShotCupSetPage() {

@@ -85,8 +85,11 @@ TEST(MainMenuInHost, the_plugin_makes_the_menu_with_the_buttons_the_unit_enables
     ASSERT_TRUE(host.LoadPage(L"OptionDeck.dll", error)) << error;
     ASSERT_TRUE(host.Switch(1, error)) << error;
     host.Turn();
-    // No sub-page class is in the plug-in yet, so the switch shows nothing; the menu is made all the same.
-    EXPECT_EQ(std::vector<std::string>({"1537", "1538", "1539", "1540", "1541", "1891", "1542", "1549"}),
+    // The menu's buttons (the system page shows the menu's first screen: 1891 is on the second), then those
+    // of the system page that sub-page 1 shows.
+    EXPECT_EQ(std::vector<std::string>({"1537", "1538", "1539", "1540", "1541", "1891 hidden", "1542",
+                                        "1549 hidden", "1563", "1565", "1567", "1569", "1574", "1575", "1894",
+                                        "1895", "1896", "1897"}),
               Buttons(host.Dump()));
     host.Stop();
 }
