@@ -32,9 +32,6 @@ CQMRSettingBase* NewTimeSetPage() {
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
 }
-CQMRSettingBase* NewTriColorLightSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewLogoSetPage() {
     return nullptr;
 }
