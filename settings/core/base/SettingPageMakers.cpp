@@ -20,9 +20,6 @@ CQMRSettingBase* NewSystemSetPage() {
 CQMRSettingBase* NewNaviSetPage() {
     return nullptr;
 }
-CQMRSettingBase* NewVedioSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewGpsMonitorPage() {
     return nullptr;
 }
