@@ -20,12 +20,6 @@ CQMRSettingBase* NewSystemSetPage() {
 CQMRSettingBase* NewNaviSetPage() {
     return nullptr;
 }
-CQMRSettingBase* NewVedioSetPage() {
-    return nullptr;
-}
-CQMRSettingBase* NewFSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewGpsMonitorPage() {
     return nullptr;
 }
@@ -34,9 +28,6 @@ CQMRSettingBase* NewTimeSetPage() {
 }
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
-}
-CQMRSettingBase* NewTriColorLightSetPage() {
-    return nullptr;
 }
 CQMRSettingBase* NewLogoSetPage() {
     return nullptr;
