@@ -131,6 +131,8 @@ void AddCommCodes(ServerCodes& codes) {
     // A touch on a page's own touch area, and the call tip's button: passed to the unit, no answer.
     codes.keys[KEYID_TOUCH] = [](UnitContext&, KeyAction, UINT) {};
     codes.keys[160] = [](UnitContext&, KeyAction, UINT) {};
+    // The touch calibration prompt's OK: the unit starts its own calibration, nothing is reported.
+    codes.keys[22] = [](UnitContext&, KeyAction, UINT) {};
 }
 
 } // namespace qmr::unit

@@ -18,6 +18,7 @@ constexpr UINT kReportLightLevels = 3, kReportLightCell = 10;
 constexpr UINT kSendLightCell = 5;
 // Video picture.
 constexpr UINT kReportVideoLevels = 2, kReportVideoMode = 7;
+constexpr UINT kKeyVideoMode1 = 90; // 90-94: modes 1-5
 // System options.
 constexpr UINT kGetSystemStates = 0, kReportSystemStates = 1, kReportSystemMask = 32;
 // Date and time (option reports 8, 9, 11 by pointer, 15 as the value; gets 9, 4, 3).

@@ -1,4 +1,4 @@
-// Button illumination page: three levels 0-100 and the chosen colour cell.
+// Button illumination page: three levels 0-100 with their step keys, and the chosen colour cell.
 #include "SettingKinds.h"
 
 namespace qmr::unit {
@@ -12,6 +12,8 @@ std::vector<BYTE> LightLevels(UnitState& s) {
 std::vector<BYTE> LightCell(UnitState& s) {
     return Words({static_cast<int32_t>(s.Int("light.column")), static_cast<int32_t>(s.Int("light.row"))});
 }
+
+const char* const kLevelKeys[3] = {"light.level1", "light.level2", "light.level3"};
 
 } // namespace
 
@@ -32,6 +34,18 @@ void AddLightCodes(ServerCodes& codes) {
             c.State().SetInt("light.row", cell[1]);
             c.Broadcast(Report::Record(WM_SETTING_INFO, kReportLightCell, LightCell(c.State())));
         }};
+    // Keys 16 + 2i raise level i by one, 17 + 2i lower it, on press and hold; clamped to 0-100.
+    for (UINT key = 16; key <= 21; ++key)
+        codes.keys[key] = [](UnitContext& c, KeyAction action, UINT k) {
+            if (action == KeyAction::Up)
+                return;
+            const char* name = kLevelKeys[(k - 16) / 2];
+            const int64_t step = (k % 2 == 0) ? 1 : -1;
+            int64_t level = c.State().Int(name) + step;
+            level = level < 0 ? 0 : (level > 100 ? 100 : level);
+            c.State().SetInt(name, level);
+            c.Broadcast(Report::Record(WM_SETTING_INFO, kReportLightLevels, LightLevels(c.State())));
+        };
 }
 
 } // namespace qmr::unit

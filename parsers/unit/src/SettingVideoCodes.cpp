@@ -28,6 +28,15 @@ void AddVideoCodes(ServerCodes& codes) {
                 c.State().SetInt("video.level" + std::to_string(level), std::clamp<int64_t>(value, 0, 100));
                 c.Broadcast(Report::Record(WM_SETTING_INFO, kReportVideoLevels, VideoLevels(c.State())));
             }};
+    // The page's five mode buttons (keys 90-94, on release): picture mode 1-5, reported back.
+    for (UINT mode = 1; mode <= 5; ++mode)
+        codes.keys[kKeyVideoMode1 + mode - 1] = [mode](UnitContext& c, KeyAction action, UINT) {
+            if (action != KeyAction::Up)
+                return;
+            c.State().SetInt("video.mode", mode);
+            c.Broadcast(Report::Record(WM_SETTING_INFO, kReportVideoMode,
+                                       Words({static_cast<int32_t>(c.State().Int("video.mode"))})));
+        };
 }
 
 } // namespace qmr::unit

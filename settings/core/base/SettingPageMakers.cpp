@@ -20,12 +20,6 @@ CQMRSettingBase* NewSystemSetPage() {
 CQMRSettingBase* NewNaviSetPage() {
     return nullptr;
 }
-CQMRSettingBase* NewVedioSetPage() {
-    return nullptr;
-}
-CQMRSettingBase* NewFSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewGpsMonitorPage() {
     return nullptr;
 }
@@ -35,19 +29,10 @@ CQMRSettingBase* NewTimeSetPage() {
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
 }
-CQMRSettingBase* NewFXPSetPage() {
-    return nullptr;
-}
-CQMRSettingBase* NewTriColorLightSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewLogoSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewBkgroundSetPage() {
-    return nullptr;
-}
-CQMRSettingBase* NewTpSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewShotCupSetPage() {
