@@ -61,7 +61,7 @@ TEST(Script, tap_presses_the_shown_control_at_its_centre_and_reports_and_answers
                           "switch 7   # a sub-page\n"
                           "tap 1537\n"
                           "report comm 250 int 4\n"
-                          "report setting 3 text \"x\\\"y\"\n"
+                          "report setting 100 text \"x\\\"y\"\n"
                           "answer comm 250 int 9\n",
                           error))
         << error;

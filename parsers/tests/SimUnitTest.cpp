@@ -347,6 +347,11 @@ TEST_F(SimUnitTest, an_injected_record_shorter_than_its_message_needs_is_refused
     // Any message may be injected, record or not: a null record pointer for the menu's test.
     EXPECT_TRUE(unit().Inject(Server::Audio, Report::Value(WM_COMM_INFO, 160, 0)));
     EXPECT_EQ(2u, got.entries.size());
+    // A number or text where a record belongs would be read as its address.
+    EXPECT_FALSE(unit().Inject(Server::Audio, Report::Value(WM_AUDIO_INFO, WPARAM_AUDIO_ATBU, 2)));
+    EXPECT_FALSE(unit().Inject(Server::Audio, Report::Text(WM_AUDIO_INFO, WPARAM_AUDIO_ATBU, L"x")));
+    EXPECT_TRUE(qmr::debuglog::Contains(L"refused: it carries a record, not a value or text"));
+    EXPECT_EQ(2u, got.entries.size());
 }
 
 TEST_F(SimUnitTest, a_callback_unregistered_during_a_report_is_not_called) {

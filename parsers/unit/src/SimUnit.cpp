@@ -63,9 +63,19 @@ LPARAM ParamOf(const Report& r) {
 
 // A record shorter than its message's record would make the page read past its end.
 bool RecordFits(const Report& r) {
-    if (r.kind != Report::Kind::Record)
-        return true;
     size_t need = KnownRecordSize(r.message, r.wParam);
+    if (r.kind != Report::Kind::Record) {
+        // A report that carries a record must point at one: a number or a text in its place would be read as
+        // a record's address. Zero stays allowed: it is the null record pages must cope with.
+        bool pointsElsewhere = need != 0 && (r.kind == Report::Kind::Text || r.value != 0);
+        if (!pointsElsewhere)
+            return true;
+        char message[16];
+        std::snprintf(message, sizeof message, "0x%X", r.message);
+        Debug(L"[unit] report " + qmr::WideFromUtf8(message) + L"/" + std::to_wstring(r.wParam) +
+              L" refused: it carries a record, not a value or text\r\n");
+        return false;
+    }
     if (r.record.size() >= need && !r.record.empty())
         return true;
     char message[16];
