@@ -22,6 +22,7 @@ bool Inside(const RECT& r, POINT pt) {
 constexpr UINT kValueTipId = 4887;
 constexpr UINT kBluetoothTipId = 4892;
 constexpr UINT kMediaTipId = 4908;
+constexpr UINT kKeyboardTipId = 4865;
 
 } // namespace
 
@@ -204,12 +205,20 @@ void CQMRHintStrip::BuildTip(int kind) {
             m_pTipCommParser->RequestInfo(WPARAM_COMM_SOURCE);
         GetMediaInfoOfSource(m_nCurSource);
         break;
+    case 12:
+    case 19:
+        AddKeyBDCtrls(GetCtrl(kKeyboardTipId) ? 0 : 1, kind == 12 ? 0 : 1);
+        break;
+    case 25:
+        AddOilHostCtrls();
+        break;
+    case 26:
+        AddWarningCtrls();
+        break;
+    case 11:
+        AddAirSysCtrls();
+        break;
     // The builders of these kinds come with their own tips; until then they build nothing.
-    case 11: // air system
-    case 12: // keyboard
-    case 19: // keyboard, second layout
-    case 25: // oil and host
-    case 26: // warnings
     case 30: // connect bluetooth
     case 31: // start navigation
     case 32: // call-centre text
