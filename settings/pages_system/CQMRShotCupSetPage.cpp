@@ -320,8 +320,9 @@ int CQMRShotCupSetPage::IsPickOneBtn(POINT pt) {
              static_cast<int>(pt.x), static_cast<int>(pt.y), static_cast<int>(m_vtBtns.size()));
     OutputDebugStringW(line);
     for (IQMRCtrlBase* icon : m_vtBtns) {
+        // The icons are made empty and placed afterwards, so their rectangle as made never holds a point.
         RECT r = {};
-        if (!icon->GetCtrlLayoutRect(&r) || !PtInRect(&r, pt))
+        if (!icon->GetCtrlRect(&r) || !PtInRect(&r, pt))
             continue;
         m_bDragging = TRUE;
         m_nPickedBtnID = static_cast<int>(icon->GetCtrlID());
