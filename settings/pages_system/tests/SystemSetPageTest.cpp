@@ -60,11 +60,11 @@ TEST(SystemSetPage, labels_switches_and_presets_carry_their_texts_fonts_keys_and
     EXPECT_EQ(std::wstring(L"Settings"), rig.page->GetTitleText());
     const std::map<UINT, std::wstring> texts = {
         {1562, L"Key Beep"},
-        {1564, L"Rear Camera Mirror"},
-        {1566, L"Brake Warning"},
+        {1564, L"Mirror Cam"},
+        {1566, L"Brake Alert"},
         {1568, L"Auto Dimming"},
-        {1572, L"Navigation Voice Mix"},
-        {1573, L"Steering Wheel Keys"},
+        {1572, L"Nav Mix"},
+        {1573, L"Wheel Keys"},
         {1894, L"Red"},
         {1895, L"Purple"},
         {1896, L"Green"},
