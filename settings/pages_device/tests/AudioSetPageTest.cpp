@@ -1,6 +1,6 @@
 // The audio page through the real framework and the simulated unit's audio parser.
 #include "CQMRAudioSetPage.h"
-#include "SettingTestSupport.h"
+#include "DevicePageTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 namespace {
 
 using namespace settingtest;
+using devicetest::CopyWindowsFiles;
+using devicetest::DevicePageTest;
 using qmr::unit::Report;
 using qmr::unit::Server;
 using qmr::unit::SimUnit;
@@ -38,46 +40,22 @@ std::string RectJson(int l, int t, int r, int b) {
     return text;
 }
 
-class AudioPageTest : public ::testing::Test {
+class AudioPageTest : public DevicePageTest<CQMRAudioSetPage> {
 protected:
     void SetUp() override {
         InstallServer(m_device, "QMRSetAudioParser.dll");
-        std::filesystem::copy_file(std::string(QMR_DEVICE_WINDOWS_DIR) + "/Audio.lng",
-                                   m_device.fs() / "Windows" / "Audio.lng");
-        m_wnd = MakePageWindow();
-        m_comm = MakeCommParser();
-        ASSERT_NE(m_comm, nullptr);
-        CQMRSettingBase::m_shPageWnd = m_wnd;
-    }
-    void TearDown() override {
-        delete m_page;
-        m_comm->Release();
-        DestroyWindow(m_wnd);
-        CQMRSettingBase::m_shPageWnd = nullptr;
+        CopyWindowsFiles(m_device, {"Audio.lng"});
+        DevicePageTest::SetUp();
     }
 
     // The container's part: page made from the statics, kinds 0 and 2, InitPage, shown.
     CQMRAudioSetPage* Open(Layout layout = Layout::None) {
         if (layout == Layout::DeviceFile)
-            for (const char* file : {"Audio.xml", "Gongfang.QSkin"})
-                std::filesystem::copy_file(std::string(QMR_DEVICE_WINDOWS_DIR) + "/" + file,
-                                           m_device.fs() / "Windows" / file,
-                                           std::filesystem::copy_options::overwrite_existing);
-        m_page = new CQMRAudioSetPage;
-        m_page->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-        m_page->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
-        m_page->InitPage();
-        m_page->ShowPage(1);
-        return m_page;
+            CopyWindowsFiles(m_device, {"Audio.xml", "Gongfang.QSkin"},
+                             std::filesystem::copy_options::overwrite_existing);
+        return DevicePageTest::Open();
     }
 
-    IQMRCtrlBase* Ctrl(UINT id) { return m_page->GetCtrlById(static_cast<int>(id)); }
-    const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = Ctrl(id);
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
-    }
     // The control's object in the page's dump.
     std::string Json(UINT id) {
         const std::string dump = m_page->DumpCtrlTree();
@@ -99,12 +77,6 @@ protected:
             args.push_back(call.args);
         return args;
     }
-
-    SettingDevice m_device;
-    TestImageLoader m_loader;
-    HWND m_wnd = nullptr;
-    IQMRCommParser* m_comm = nullptr;
-    CQMRAudioSetPage* m_page = nullptr;
 };
 
 const UINT kPlacedLevelItems[] = {0, 1, 2, 3, 6, 7, 8, 9, 10, 11};
@@ -446,23 +418,13 @@ TEST_F(AudioPageTest, the_effect_row_shares_its_free_width_between_buttons_name_
     EXPECT_EQ(m_page->DumpCtrlTree(), before);
 }
 
-extern "C" int CreatePage(CQMRPage** page, int value);
-
 TEST_F(AudioPageTest, sub_page_15_opens_in_the_container_and_takes_touches_through_it) {
-    for (const char* file : {"Audio.xml", "Gongfang.QSkin"})
-        std::filesystem::copy_file(std::string(QMR_DEVICE_WINDOWS_DIR) + "/" + file,
-                                   m_device.fs() / "Windows" / file);
-    CQMRPage* container = nullptr;
-    ASSERT_EQ(CreatePage(&container, 0), 0);
+    CopyWindowsFiles(m_device, {"Audio.xml", "Gongfang.QSkin"});
     TestProcessor processor;
-    container->SetCallBackFunAndHWnd(HostCtrlCallBack, container, m_wnd);
-    container->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-    container->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
-    container->AddInterfacePointer(&processor, QMR_IFKIND_PROCESSOR);
-    container->InitPage();
-    container->SwitchSubPage(15);
+    CQMRPage* container = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 15, &processor));
 
-    auto* page = dynamic_cast<CQMRAudioSetPage*>(static_cast<CQMRSettingBase*>(container)->m_pSubPage);
+    auto* page = SubPageOf(container);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->m_nSubPageId, 15u);
     EXPECT_TRUE(page->IsPageShown());
@@ -479,14 +441,10 @@ TEST_F(AudioPageTest, sub_page_15_opens_in_the_container_and_takes_touches_throu
     EXPECT_EQ(KeyCalls(Server::Audio), (std::vector<std::string>{"KeyDown 1"}));
     EXPECT_THAT(page->DumpCtrlTree(), HasSubstr("\"text\":\"8\""));
 
-    container->ClosePage();
-    EXPECT_EQ(CQMRSettingBase::m_spContainer, nullptr);
+    CloseContainer(container);
     // The page's registration went with it: a later report reaches nobody.
     ReportValue(0, 3);
-    CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
-    CQMRSettingBase::m_spCallBackParam = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
-    CQMRSettingBase::m_spProcessor = nullptr;
+    ForgetHost();
 }
 
 } // namespace

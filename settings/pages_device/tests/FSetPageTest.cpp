@@ -1,6 +1,6 @@
 // The factory page through the real framework and the simulated unit's factory and setting parsers.
 #include "CQMRFSetPage.h"
-#include "SettingTestSupport.h"
+#include "DevicePageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,49 +11,32 @@
 namespace {
 
 using namespace settingtest;
+using devicetest::CopyWindowsFiles;
+using devicetest::DevicePageTest;
 using qmr::unit::Report;
 using qmr::unit::Server;
 using qmr::unit::SimUnit;
 
 constexpr UINT kToggle0 = 1746;
 
-class FSetPageTest : public ::testing::Test {
+class FSetPageTest : public DevicePageTest<CQMRFSetPage> {
 protected:
     void SetUp() override {
         InstallServer(m_device, "QMRFSettingParse.dll");
-        std::filesystem::copy_file(std::string(QMR_DEVICE_WINDOWS_DIR) + "/SettingLang.lng",
-                                   m_device.fs() / "Windows" / "SettingLang.lng");
-        m_wnd = MakePageWindow();
-        m_comm = MakeCommParser();
-        ASSERT_NE(m_comm, nullptr);
-        CQMRSettingBase::m_shPageWnd = m_wnd;
-    }
-    void TearDown() override {
-        delete m_page;
-        m_comm->Release();
-        DestroyWindow(m_wnd);
-        CQMRSettingBase::m_shPageWnd = nullptr;
+        CopyWindowsFiles(m_device, {"SettingLang.lng"});
+        DevicePageTest::SetUp();
     }
 
     // The container's part: page made by its maker, kinds 0 and 2, InitPage, shown.
     int Open(int count = 20) {
         SimUnit::Instance().SetIntSetting("factory.count", count);
-        m_page = static_cast<CQMRFSetPage*>(NewFSetPage());
-        m_page->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-        m_page->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
+        Attach(static_cast<CQMRFSetPage*>(NewFSetPage()));
         const int result = m_page->InitPage();
         m_page->ShowPage(1);
         SimUnit::Instance().ClearCalls();
         return result;
     }
 
-    IQMRCtrlBase* Ctrl(UINT id) { return m_page->GetCtrlById(static_cast<int>(id)); }
-    const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = Ctrl(id);
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
-    }
     // Positions whose toggle is shown.
     std::vector<int> ShownToggles() {
         std::vector<int> shown;
@@ -79,12 +62,6 @@ protected:
         ASSERT_TRUE(
             SimUnit::Instance().Inject(Server::FSetting, Report::RecordOf(WM_FSETTING_INFO, 2, count)));
     }
-
-    SettingDevice m_device;
-    TestImageLoader m_loader;
-    HWND m_wnd = nullptr;
-    IQMRCommParser* m_comm = nullptr;
-    CQMRFSetPage* m_page = nullptr;
 };
 
 TEST_F(FSetPageTest, creation_lays_out_hidden_items_from_the_parser_and_shows_the_notice) {

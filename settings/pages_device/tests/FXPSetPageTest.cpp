@@ -1,16 +1,16 @@
 // The FXP key page through the real framework and the simulated unit's setting parser.
 #include "CQMRFXPSetPage.h"
-#include "SettingTestSupport.h"
+#include "DevicePageTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-extern "C" int CreatePage(CQMRPage** page, int value);
-
 namespace {
 
 using namespace settingtest;
+using devicetest::CopyWindowsFiles;
+using devicetest::DevicePageTest;
 using qmr::unit::Report;
 using qmr::unit::Server;
 using qmr::unit::SimUnit;
@@ -34,42 +34,19 @@ stFXPModeInfo ModeRecord(int32_t mode) {
     return r;
 }
 
-class FXPPageTest : public ::testing::Test {
+class FXPPageTest : public DevicePageTest<CQMRFXPSetPage> {
 protected:
-    explicit FXPPageTest(SettingServer setting = SettingServer::Installed) : m_device(setting) {}
+    explicit FXPPageTest(SettingServer setting = SettingServer::Installed) : DevicePageTest(setting) {}
 
     void SetUp() override {
-        std::filesystem::copy_file(std::string(QMR_DEVICE_WINDOWS_DIR) + "/SettingLang.lng",
-                                   m_device.fs() / "Windows" / "SettingLang.lng");
-        m_wnd = MakePageWindow();
-        m_comm = MakeCommParser();
-        ASSERT_NE(m_comm, nullptr);
-        CQMRSettingBase::m_shPageWnd = m_wnd;
+        CopyWindowsFiles(m_device, {"SettingLang.lng"});
+        DevicePageTest::SetUp();
     }
     void TearDown() override {
-        delete m_page;
-        m_comm->Release();
-        DestroyWindow(m_wnd);
-        CQMRSettingBase::m_shPageWnd = nullptr;
+        DevicePageTest::TearDown();
         QMRSetCurrentLanguage(L"");
     }
 
-    CQMRFXPSetPage* Open() {
-        m_page = new CQMRFXPSetPage;
-        m_page->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-        m_page->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
-        m_page->InitPage();
-        m_page->ShowPage(1);
-        return m_page;
-    }
-
-    IQMRCtrlBase* Ctrl(UINT id) { return m_page->GetCtrlById(static_cast<int>(id)); }
-    const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = Ctrl(id);
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
-    }
     UINT Key(UINT id) {
         bool viaCommon = true;
         const UINT key = m_page->GetPageCtrlKeyID(id, viaCommon);
@@ -97,12 +74,6 @@ protected:
             }
         return calls;
     }
-
-    SettingDevice m_device;
-    TestImageLoader m_loader;
-    HWND m_wnd = nullptr;
-    IQMRCommParser* m_comm = nullptr;
-    CQMRFXPSetPage* m_page = nullptr;
 };
 
 TEST_F(FXPPageTest, opening_reads_marks_and_mode_and_asks_for_status_and_mode) {
@@ -295,17 +266,11 @@ TEST_F(FXPPageWithoutParserTest, the_page_is_built_reads_nothing_and_drops_keys)
 }
 
 TEST_F(FXPPageTest, sub_page_9_opens_in_the_container_with_its_menu_button_highlighted) {
-    CQMRPage* container = nullptr;
-    ASSERT_EQ(CreatePage(&container, 0), 0);
     TestProcessor processor;
-    container->SetCallBackFunAndHWnd(HostCtrlCallBack, container, m_wnd);
-    container->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-    container->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
-    container->AddInterfacePointer(&processor, QMR_IFKIND_PROCESSOR);
-    container->InitPage();
-    container->SwitchSubPage(9);
+    CQMRPage* container = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 9, &processor));
 
-    auto* page = dynamic_cast<CQMRFXPSetPage*>(static_cast<CQMRSettingBase*>(container)->m_pSubPage);
+    auto* page = SubPageOf(container);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->m_nSubPageId, 9u);
     EXPECT_TRUE(page->IsPageShown());
@@ -318,12 +283,8 @@ TEST_F(FXPPageTest, sub_page_9_opens_in_the_container_with_its_menu_button_highl
     HostCtrlCallBack(page->GetCtrlById(1711), CTRLTYPE_MARKBUTTON, CTRLEVT_PRESS, container, 0);
     EXPECT_EQ(KeyCalls(Server::Setting), (std::vector<std::string>{"KeyDown 25"}));
 
-    container->ClosePage();
-    EXPECT_EQ(CQMRSettingBase::m_spContainer, nullptr);
-    CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
-    CQMRSettingBase::m_spCallBackParam = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
-    CQMRSettingBase::m_spProcessor = nullptr;
+    CloseContainer(container);
+    ForgetHost();
 }
 
 } // namespace

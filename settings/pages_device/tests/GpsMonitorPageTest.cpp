@@ -1,6 +1,6 @@
 // The GPS monitor page through the real framework: controls, reports, the monitor window bind and the reset.
 #include "CQMRGpsMonitorPage.h"
-#include "SettingTestSupport.h"
+#include "DevicePageTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 namespace {
 
 using namespace settingtest;
+using devicetest::CopyWindowsFiles;
+using devicetest::DevicePageTest;
 using ::testing::HasSubstr;
 
 constexpr UINT kLabels[] = {1738, 1739, 1740, 1741};
@@ -87,45 +89,29 @@ stGpsMonDatas Record(const wchar_t* text, const wchar_t* hidden, const wchar_t* 
     return data;
 }
 
-class GpsMonitorPageTest : public ::testing::Test {
+class GpsMonitorPageTest : public DevicePageTest<CQMRGpsMonitorPage> {
 protected:
     void SetUp() override {
-        for (const char* file : {"SettingLang.lng", "Launcherlang.lng", "SettingMonitor.QSkin"})
-            std::filesystem::copy_file(std::string(QMR_DEVICE_WINDOWS_DIR) + "/" + file,
-                                       m_device.fs() / "Windows" / file);
-        m_wnd = MakePageWindow();
-        m_comm = MakeCommParser();
-        ASSERT_NE(m_comm, nullptr);
-        CQMRSettingBase::m_shPageWnd = m_wnd;
+        CopyWindowsFiles(m_device, {"SettingLang.lng", "Launcherlang.lng", "SettingMonitor.QSkin"});
+        DevicePageTest::SetUp();
         CQMRGpsMonitorPage::m_bBindWnd = 0;
     }
     void TearDown() override {
         for (CQMRGpsMonitorPage* page : m_pages)
             delete page;
-        m_comm->Release();
-        DestroyWindow(m_wnd);
-        CQMRSettingBase::m_shPageWnd = nullptr;
+        ReleasePageWindow();
         CQMRSettingBase::m_spProcessor = nullptr;
         CQMRGpsMonitorPage::m_bBindWnd = 0;
     }
 
     CQMRGpsMonitorPage* Open(bool withProcessor = true) {
-        auto* page = new CQMRGpsMonitorPage;
+        auto* page = Attach(new CQMRGpsMonitorPage);
         m_pages.push_back(page);
-        m_page = page;
-        page->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-        page->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
         if (withProcessor)
             page->AddInterfacePointer(&m_processor, QMR_IFKIND_PROCESSOR);
         page->InitPage();
         page->ShowPage(1);
         return page;
-    }
-    const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = m_page->GetCtrlById(static_cast<int>(id));
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
     }
     std::vector<std::wstring> LabelTexts() {
         std::vector<std::wstring> texts;
@@ -143,12 +129,7 @@ protected:
                 State(kReset).enabled};
     }
 
-    SettingDevice m_device;
-    TestImageLoader m_loader;
     GpsProcessor m_processor;
-    HWND m_wnd = nullptr;
-    IQMRCommParser* m_comm = nullptr;
-    CQMRGpsMonitorPage* m_page = nullptr;
     std::vector<CQMRGpsMonitorPage*> m_pages;
 };
 
@@ -350,19 +331,11 @@ TEST_F(GpsMonitorPageTest, without_the_processor_nothing_is_bound_or_shown_and_t
     EXPECT_EQ(CQMRGpsMonitorPage::m_bBindWnd, 0);
 }
 
-extern "C" int CreatePage(CQMRPage** page, int value);
-
 TEST_F(GpsMonitorPageTest, sub_page_6_opens_in_the_container_and_its_reset_button_resets_the_receiver) {
     CQMRPage* container = nullptr;
-    ASSERT_EQ(CreatePage(&container, 0), 0);
-    container->SetCallBackFunAndHWnd(HostCtrlCallBack, container, m_wnd);
-    container->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-    container->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
-    container->AddInterfacePointer(&m_processor, QMR_IFKIND_PROCESSOR);
-    container->InitPage();
-    container->SwitchSubPage(6);
+    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 6, &m_processor));
 
-    auto* page = dynamic_cast<CQMRGpsMonitorPage*>(static_cast<CQMRSettingBase*>(container)->m_pSubPage);
+    auto* page = SubPageOf(container);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->m_nSubPageId, 6u);
     EXPECT_TRUE(page->IsPageShown());
@@ -376,11 +349,8 @@ TEST_F(GpsMonitorPageTest, sub_page_6_opens_in_the_container_and_its_reset_butto
     EXPECT_EQ(m_processor.Count("ResetGps"), 1);
     EXPECT_FALSE(reset->GetCtrlState()->enabled);
 
-    container->ClosePage();
-    EXPECT_EQ(CQMRSettingBase::m_spContainer, nullptr);
-    CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
-    CQMRSettingBase::m_spCallBackParam = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
+    CloseContainer(container);
+    ForgetHost();
 }
 
 } // namespace

@@ -1,55 +1,34 @@
 // The touch calibration prompt page through the real framework and the simulated unit.
 #include "CQMRTpSetPage.h"
-#include "SettingTestSupport.h"
+#include "DevicePageTestSupport.h"
 
 #include <gtest/gtest.h>
-
-extern "C" int CreatePage(CQMRPage** page, int value);
 
 namespace {
 
 using namespace settingtest;
+using devicetest::CopyWindowsFiles;
+using devicetest::DevicePageTest;
 using qmr::unit::Server;
 using qmr::unit::SimUnit;
 
-class TpPageTest : public ::testing::Test {
+class TpPageTest : public DevicePageTest<CQMRTpSetPage> {
 protected:
     void SetUp() override {
-        std::filesystem::copy_file(std::string(QMR_DEVICE_WINDOWS_DIR) + "/SettingLang.lng",
-                                   m_device.fs() / "Windows" / "SettingLang.lng");
-        m_wnd = MakePageWindow();
-        m_comm = MakeCommParser();
-        ASSERT_NE(m_comm, nullptr);
-        CQMRSettingBase::m_shPageWnd = m_wnd;
+        CopyWindowsFiles(m_device, {"SettingLang.lng"});
+        DevicePageTest::SetUp();
     }
     void TearDown() override {
-        delete m_page;
-        m_comm->Release();
-        DestroyWindow(m_wnd);
-        CQMRSettingBase::m_shPageWnd = nullptr;
+        DevicePageTest::TearDown();
         QMRSetCurrentLanguage(L"");
     }
 
     CQMRTpSetPage* Open() {
-        m_page = new CQMRTpSetPage;
-        m_page->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-        m_page->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
+        Attach(new CQMRTpSetPage);
         EXPECT_EQ(m_page->InitPage(), 1);
         m_page->ShowPage(1);
         return m_page;
     }
-    const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = m_page->GetCtrlById(static_cast<int>(id));
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
-    }
-
-    SettingDevice m_device;
-    TestImageLoader m_loader;
-    HWND m_wnd = nullptr;
-    IQMRCommParser* m_comm = nullptr;
-    CQMRTpSetPage* m_page = nullptr;
 };
 
 TEST_F(TpPageTest, the_page_shows_the_prompt_picture_text_and_ok_button_in_drawing_order) {
@@ -110,17 +89,11 @@ TEST_F(TpPageTest, a_language_change_gives_the_prompt_and_title_in_the_new_langu
 }
 
 TEST_F(TpPageTest, sub_page_14_opens_in_the_container_with_its_menu_button_highlighted) {
-    CQMRPage* container = nullptr;
-    ASSERT_EQ(CreatePage(&container, 0), 0);
     TestProcessor processor;
-    container->SetCallBackFunAndHWnd(HostCtrlCallBack, container, m_wnd);
-    container->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-    container->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
-    container->AddInterfacePointer(&processor, QMR_IFKIND_PROCESSOR);
-    container->InitPage();
-    container->SwitchSubPage(14);
+    CQMRPage* container = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 14, &processor));
 
-    auto* page = dynamic_cast<CQMRTpSetPage*>(static_cast<CQMRSettingBase*>(container)->m_pSubPage);
+    auto* page = SubPageOf(container);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->m_nSubPageId, 14u);
     EXPECT_TRUE(page->IsPageShown());
@@ -133,12 +106,8 @@ TEST_F(TpPageTest, sub_page_14_opens_in_the_container_with_its_menu_button_highl
     HostCtrlCallBack(page->GetCtrlById(1554), CTRLTYPE_BUTTON, CTRLEVT_PRESS, container, 0);
     EXPECT_EQ(KeyCalls(Server::Comm), (std::vector<std::string>{"KeyDown 22"}));
 
-    container->ClosePage();
-    EXPECT_EQ(CQMRSettingBase::m_spContainer, nullptr);
-    CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
-    CQMRSettingBase::m_spCallBackParam = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
-    CQMRSettingBase::m_spProcessor = nullptr;
+    CloseContainer(container);
+    ForgetHost();
 }
 
 } // namespace

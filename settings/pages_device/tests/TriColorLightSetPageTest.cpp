@@ -1,6 +1,6 @@
 // The illumination colour page through the real framework and the simulated unit's setting parser.
 #include "CQMRTriColorLightSetPage.h"
-#include "SettingTestSupport.h"
+#include "DevicePageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 namespace {
 
 using namespace settingtest;
+using devicetest::CopyWindowsFiles;
+using devicetest::DevicePageTest;
 using qmr::unit::Report;
 using qmr::unit::Server;
 using qmr::unit::SimUnit;
@@ -33,41 +35,15 @@ RECT CellRect(int column, int row) {
     return {494 + 35 * column, 125 + 35 * row, 531 + 35 * column, 162 + 35 * row};
 }
 
-class TriColorPageTest : public ::testing::Test {
+class TriColorPageTest : public DevicePageTest<CQMRTriColorLightSetPage> {
 protected:
-    explicit TriColorPageTest(SettingServer setting = SettingServer::Installed) : m_device(setting) {}
+    explicit TriColorPageTest(SettingServer setting = SettingServer::Installed) : DevicePageTest(setting) {}
 
     void SetUp() override {
-        std::filesystem::copy_file(std::string(QMR_DEVICE_WINDOWS_DIR) + "/SettingLang.lng",
-                                   m_device.fs() / "Windows" / "SettingLang.lng");
-        m_wnd = MakePageWindow();
-        m_comm = MakeCommParser();
-        ASSERT_NE(m_comm, nullptr);
-        CQMRSettingBase::m_shPageWnd = m_wnd;
-    }
-    void TearDown() override {
-        delete m_page;
-        m_comm->Release();
-        DestroyWindow(m_wnd);
-        CQMRSettingBase::m_shPageWnd = nullptr;
+        CopyWindowsFiles(m_device, {"SettingLang.lng"});
+        DevicePageTest::SetUp();
     }
 
-    // The container's part: page made from the statics, kinds 0 and 2, InitPage, shown.
-    CQMRTriColorLightSetPage* Open() {
-        m_page = new CQMRTriColorLightSetPage;
-        m_page->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-        m_page->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
-        m_page->InitPage();
-        m_page->ShowPage(1);
-        return m_page;
-    }
-
-    const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = m_page->GetCtrlById(static_cast<int>(id));
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
-    }
     std::wstring Text(UINT id) { return State(id).text; }
     RECT Highlight() { return State(kHighlight).rect; }
 
@@ -103,12 +79,6 @@ protected:
         }
         return cells;
     }
-
-    SettingDevice m_device;
-    TestImageLoader m_loader;
-    HWND m_wnd = nullptr;
-    IQMRCommParser* m_comm = nullptr;
-    CQMRTriColorLightSetPage* m_page = nullptr;
 };
 
 TEST_F(TriColorPageTest, creation_reads_the_levels_and_the_cell_and_lays_out_every_control) {
@@ -315,21 +285,13 @@ TEST_F(TriColorPageWithoutParserTest, the_page_builds_empty_levels_and_a_hidden_
     EXPECT_TRUE(CallsOf(Server::Setting, L"SendSetting").empty());
 }
 
-extern "C" int CreatePage(CQMRPage** page, int value);
-
 TEST_F(TriColorPageTest, sub_page_10_opens_in_the_container_and_gets_its_reports_and_touches) {
     SetUnitLevels(5, 6, 7);
-    CQMRPage* container = nullptr;
-    ASSERT_EQ(CreatePage(&container, 0), 0);
     TestProcessor processor;
-    container->SetCallBackFunAndHWnd(HostCtrlCallBack, container, m_wnd);
-    container->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-    container->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
-    container->AddInterfacePointer(&processor, QMR_IFKIND_PROCESSOR);
-    container->InitPage();
-    container->SwitchSubPage(10);
+    CQMRPage* container = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 10, &processor));
 
-    m_page = dynamic_cast<CQMRTriColorLightSetPage*>(static_cast<CQMRSettingBase*>(container)->m_pSubPage);
+    m_page = SubPageOf(container);
     ASSERT_NE(m_page, nullptr);
     EXPECT_EQ(m_page->m_nSubPageId, 10u);
     EXPECT_TRUE(m_page->IsPageShown());
@@ -344,12 +306,8 @@ TEST_F(TriColorPageTest, sub_page_10_opens_in_the_container_and_gets_its_reports
     EXPECT_TRUE(SameRect(Highlight(), CellRect(5, 0)));
 
     m_page = nullptr; // the container owns it
-    container->ClosePage();
-    EXPECT_EQ(CQMRSettingBase::m_spContainer, nullptr);
-    CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
-    CQMRSettingBase::m_spCallBackParam = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
-    CQMRSettingBase::m_spProcessor = nullptr;
+    CloseContainer(container);
+    ForgetHost();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The video picture page through the real framework, its layout file and the simulated unit's setting parser.
 #include "CQMRVedioSetPage.h"
-#include "SettingTestSupport.h"
+#include "DevicePageTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 namespace {
 
 using namespace settingtest;
+using devicetest::CopyWindowsFiles;
+using devicetest::DevicePageTest;
 using qmr::unit::Report;
 using qmr::unit::Server;
 using qmr::unit::SimUnit;
@@ -26,35 +28,15 @@ struct Levels {
     int32_t unused, level1, level2, level3;
 };
 
-class VideoPageTest : public ::testing::Test {
+class VideoPageTest : public DevicePageTest<CQMRVedioSetPage> {
 protected:
-    explicit VideoPageTest(SettingServer setting = SettingServer::Installed) : m_device(setting) {}
+    explicit VideoPageTest(SettingServer setting = SettingServer::Installed) : DevicePageTest(setting) {}
 
     void SetUp() override {
-        for (const char* file : {"SettingLang.lng", "SettingVedio.xml", "SettingVedio.QSkin"})
-            std::filesystem::copy_file(std::string(QMR_DEVICE_WINDOWS_DIR) + "/" + file,
-                                       m_device.fs() / "Windows" / file);
-        m_wnd = MakePageWindow();
-        m_comm = MakeCommParser();
-        ASSERT_NE(m_comm, nullptr);
-        CQMRSettingBase::m_shPageWnd = m_wnd;
-    }
-    void TearDown() override {
-        delete m_page;
-        m_comm->Release();
-        DestroyWindow(m_wnd);
-        CQMRSettingBase::m_shPageWnd = nullptr;
+        CopyWindowsFiles(m_device, {"SettingLang.lng", "SettingVedio.xml", "SettingVedio.QSkin"});
+        DevicePageTest::SetUp();
     }
 
-    // The container's part: page made from the statics, kinds 0 and 2, InitPage, shown.
-    CQMRVedioSetPage* Open() {
-        m_page = new CQMRVedioSetPage;
-        m_page->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-        m_page->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
-        m_page->InitPage();
-        m_page->ShowPage(1);
-        return m_page;
-    }
     // Replaces the device's layout with the default one less the lines that name id.
     void DropFromLayout(UINT id) {
         const auto path = m_device.fs() / "Windows" / "SettingVedio.xml";
@@ -68,13 +50,6 @@ protected:
         std::ofstream(path, std::ios::trunc) << kept;
     }
 
-    IQMRCtrlBase* Ctrl(UINT id) { return m_page->GetCtrlById(static_cast<int>(id)); }
-    const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = Ctrl(id);
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
-    }
     void ReportLevels(const Levels& levels) {
         ASSERT_TRUE(
             SimUnit::Instance().Inject(Server::Setting, Report::RecordOf(WM_SETTING_INFO, 2, levels)));
@@ -102,12 +77,6 @@ protected:
         return args;
     }
     void Scroll(UINT id, WORD code) { m_page->DefWindowProcW(WM_HSCROLL, MAKEWPARAM(code, id), 0); }
-
-    SettingDevice m_device;
-    TestImageLoader m_loader;
-    HWND m_wnd = nullptr;
-    IQMRCommParser* m_comm = nullptr;
-    CQMRVedioSetPage* m_page = nullptr;
 };
 
 TEST_F(VideoPageTest, opening_sets_up_the_sliders_and_shows_the_units_levels_mode_and_texts) {
@@ -275,20 +244,12 @@ TEST_F(VideoPageWithoutParserTest, without_the_setting_parser_nothing_is_request
     EXPECT_TRUE(KeyCalls(Server::Setting).empty());
 }
 
-extern "C" int CreatePage(CQMRPage** page, int value);
-
 TEST_F(VideoPageTest, sub_page_4_opens_in_the_container_and_its_controls_reach_the_unit) {
-    CQMRPage* container = nullptr;
-    ASSERT_EQ(CreatePage(&container, 0), 0);
     TestProcessor processor;
-    container->SetCallBackFunAndHWnd(HostCtrlCallBack, container, m_wnd);
-    container->AddInterfacePointer(&m_loader, QMR_IFKIND_IMAGELOADER);
-    container->AddInterfacePointer(m_comm, QMR_IFKIND_COMMPARSER);
-    container->AddInterfacePointer(&processor, QMR_IFKIND_PROCESSOR);
-    container->InitPage();
-    container->SwitchSubPage(4);
+    CQMRPage* container = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 4, &processor));
 
-    auto* page = dynamic_cast<CQMRVedioSetPage*>(static_cast<CQMRSettingBase*>(container)->m_pSubPage);
+    auto* page = SubPageOf(container);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->m_nSubPageId, 4u);
     EXPECT_TRUE(page->IsPageShown());
@@ -314,14 +275,10 @@ TEST_F(VideoPageTest, sub_page_4_opens_in_the_container_and_its_controls_reach_t
     EXPECT_FALSE(option->GetCtrlState()->enabled);
     EXPECT_TRUE(page->GetCtrlById(1598)->GetCtrlState()->enabled);
 
-    container->ClosePage();
-    EXPECT_EQ(CQMRSettingBase::m_spContainer, nullptr);
+    CloseContainer(container);
     // The page's registration went with it: a later report reaches nobody.
     ReportMode(1);
-    CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
-    CQMRSettingBase::m_spCallBackParam = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
-    CQMRSettingBase::m_spProcessor = nullptr;
+    ForgetHost();
 }
 
 } // namespace
