@@ -8,6 +8,7 @@
 #include <QMRPage.h>
 #include <QMRProcessor.h>
 #include <parsers/QMRCommParser.h>
+#include <parsers/QMRParserEvent.h>
 #include <parsers/QMRSettingParser.h>
 
 #include "CreateParserObject.h"
@@ -126,6 +127,20 @@ inline std::vector<qmr::unit::CallRecord> CallsOf(qmr::unit::Server server, cons
         if (call.server == server && call.operation == operation)
             found.push_back(call);
     return found;
+}
+
+// The host registers its page with the common parser so that the parser's reports reach the page.
+inline void SetReportRegistration(IQMRCommParser* comm, CQMRPage* page, bool on) {
+    if (comm == nullptr)
+        return;
+    IQMRParserEvent* event = nullptr;
+    if (FAILED(comm->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event))))
+        return;
+    if (on)
+        event->RegisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page);
+    else
+        event->UnregisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page);
+    event->Release();
 }
 
 } // namespace settingtest

@@ -1,5 +1,6 @@
 // The language page with the real framework, the simulated unit's common parser and a host processor double.
 #include "LangSetPageTestSupport.h"
+#include "PagesSystemTestSupport.h"
 
 #include "CQMRLangSetPage.h"
 #include "SettingHostSupport.h"
@@ -377,7 +378,7 @@ TEST(LangPage, destruction_drops_a_pending_choice_and_undoes_every_registration)
 
 TEST(LangPage, showing_and_hiding_both_set_the_title) {
     LangRig rig(2, 0);
-    langtest::InstallAssembledFile(rig.device, "SettingLang.lng");
+    systempagetest::InstallAssembledFiles(rig.device, {"SettingLang.lng"});
     rig.Start();
     rig.page->ShowPage(1);
     EXPECT_STREQ(L"Settings", rig.page->GetTitleText());
@@ -389,7 +390,7 @@ TEST(LangPage, showing_and_hiding_both_set_the_title) {
 // The plug-in in the host: the real processor's languages and the default device's country file.
 TEST(LangPageInHost, a_touched_row_switches_the_shell_language_and_tells_the_unit_its_position) {
     settingtest::SettingHost rig(QMR_OPTIONDECK_DLL);
-    langtest::InstallAssembledFile(rig.device, "CountryName.lng");
+    systempagetest::InstallAssembledFiles(rig.device, {"CountryName.lng"});
     ASSERT_TRUE(rig.Load()) << rig.error;
     ASSERT_TRUE(rig.host.Switch(8, rig.error)) << rig.error;
     rig.host.Turn();

@@ -140,14 +140,6 @@ inline void WriteCountryFile(const qmr::testing::TempDevice& device, const std::
     device.writeFile("Windows/CountryName.lng", Utf16File(lines));
 }
 
-// A file of the assembled default device's \Windows, copied into the test device's.
-inline void InstallAssembledFile(const qmr::testing::TempDevice& device, const char* name) {
-    device.makeDir("Windows");
-    std::filesystem::copy_file(std::filesystem::path(QMR_ASSEMBLED_DEVICE_DIR) / "fs" / "Windows" / name,
-                               device.fs() / "Windows" / name,
-                               std::filesystem::copy_options::overwrite_existing);
-}
-
 // Language names "L0" .. "L<n-1>".
 inline std::vector<std::wstring> Names(int n) {
     std::vector<std::wstring> names;

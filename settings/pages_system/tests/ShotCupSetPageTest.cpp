@@ -1,6 +1,7 @@
 // The shortcut key page through the real framework and the simulated unit's common parser.
 #include "CQMRShotCupSetPage.h"
 #include "SettingPageFactory.h"
+#include "PagesSystemTestSupport.h"
 #include "SettingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +64,7 @@ stShotCupKeys Table(BYTE count, std::vector<BYTE> keys) {
 class ShotCupPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy_file(std::string(QMR_ASSEMBLED_DEVICE_DIR) + "/fs/Windows/ShotCupLang.lng",
-                                   m_device.fs() / "Windows" / "ShotCupLang.lng");
+        systempagetest::InstallAssembledFiles(m_device, {"ShotCupLang.lng"});
         m_wnd = MakePageWindow();
         CQMRSettingBase::m_shPageWnd = m_wnd;
     }

@@ -1,6 +1,7 @@
 // The system options page with the real framework and the simulated unit: device, page rig and helpers.
 #pragma once
 
+#include "PagesSystemTestSupport.h"
 #include "SettingTestSupport.h"
 
 #include "CQMRSystemSetPage.h"
@@ -20,10 +21,7 @@ using qmr::unit::SimUnit;
 
 // The page's skin and texts from the assembled default device, into a test device's \Windows.
 inline void InstallPageFiles(const qmr::testing::TempDevice& device) {
-    const std::filesystem::path windows = std::filesystem::path(QMR_ASSEMBLED_DEVICE_DIR) / "fs" / "Windows";
-    for (const char* file : {"SettingLang.lng", "SettingSystem.QSkin"})
-        std::filesystem::copy_file(windows / file, device.fs() / "Windows" / file,
-                                   std::filesystem::copy_options::overwrite_existing);
+    systempagetest::InstallAssembledFiles(device, {"SettingLang.lng", "SettingSystem.QSkin"});
 }
 
 // The page with ids of controls made before its own, so that the page cannot make those.
@@ -111,18 +109,7 @@ public:
     std::unique_ptr<TestSystemPage> page;
 
 private:
-    void SetRegistration(bool on) {
-        if (commParser == nullptr)
-            return;
-        IQMRParserEvent* event = nullptr;
-        if (FAILED(commParser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event))))
-            return;
-        if (on)
-            event->RegisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page.get());
-        else
-            event->UnregisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page.get());
-        event->Release();
-    }
+    void SetRegistration(bool on) { settingtest::SetReportRegistration(commParser, page.get(), on); }
 };
 
 inline RECT Rect(int left, int top, int width, int height) {

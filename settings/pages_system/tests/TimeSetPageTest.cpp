@@ -149,17 +149,7 @@ public:
         Register(false);
         page.reset();
     }
-    void Register(bool on) {
-        IQMRParserEvent* event = nullptr;
-        if (comm == nullptr ||
-            FAILED(comm->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event))))
-            return;
-        if (on)
-            event->RegisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page.get());
-        else
-            event->UnregisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page.get());
-        event->Release();
-    }
+    void Register(bool on) { settingtest::SetReportRegistration(comm, page.get(), on); }
     const stCtrlState& State(UINT id) {
         IQMRCtrlBase* ctrl = page->GetCtrlById(static_cast<int>(id));
         EXPECT_NE(nullptr, ctrl) << id;
