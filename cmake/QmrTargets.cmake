@@ -44,3 +44,45 @@ function(qmr_finish_device)
     add_dependencies(qmr_device ${libs})
   endif()
 endfunction()
+
+# qmr_add_scenario_tests(PREFIX p DIR dir LIBRARIES a b): qmrhost --script runs of every DIR/*.script
+# (test scenario_NAME), one at a time on a fresh copy of the default device with the libraries installed
+# (test p_scenario_device_setup, fixture p_scenario).
+function(qmr_add_scenario_tests)
+  cmake_parse_arguments(ARG "" "PREFIX;DIR" "LIBRARIES" ${ARGN})
+  set(device ${CMAKE_CURRENT_BINARY_DIR}/scenario_device)
+  set(files "")
+  foreach(lib ${ARG_LIBRARIES})
+    list(APPEND files "$<TARGET_FILE:${lib}>")
+  endforeach()
+  string(REPLACE ";" "|" files "${files}")
+  add_test(NAME ${ARG_PREFIX}_scenario_device_setup
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/device -DDEST=${device} -DFRESH=1
+            "-DLIBRARIES=${files}" -DDEVTOOL=$<TARGET_FILE:qmrdevtool> -P ${CMAKE_SOURCE_DIR}/host/AssembleDevice.cmake)
+  set_tests_properties(${ARG_PREFIX}_scenario_device_setup PROPERTIES FIXTURES_SETUP ${ARG_PREFIX}_scenario)
+  file(GLOB scripts CONFIGURE_DEPENDS ${ARG_DIR}/*.script)
+  foreach(script ${scripts})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME scenario_${name}
+      COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:qmrhost_program> -DDEVICE=${device} -DSCRIPT=${script}
+              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name} -P ${CMAKE_SOURCE_DIR}/tests/RunScenario.cmake)
+    set_tests_properties(scenario_${name} PROPERTIES FIXTURES_REQUIRED ${ARG_PREFIX}_scenario
+                         RESOURCE_LOCK ${ARG_PREFIX}_scenario)
+  endforeach()
+endfunction()
+
+# qmr_add_screenshot_tests(DIR dir WORK work): qmrhost --script runs of every DIR/*.script (test
+# ref_img_NAME) on a copy of tests/ref_imgs' pristine device, each shot compared with DIR/NAME.png by
+# refcompare; WORK/NAME holds a run's files.
+function(qmr_add_screenshot_tests)
+  cmake_parse_arguments(ARG "" "DIR;WORK" "" ${ARGN})
+  file(GLOB scripts CONFIGURE_DEPENDS ${ARG_DIR}/*.script)
+  foreach(script ${scripts})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME ref_img_${name}
+      COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:qmrhost_program> -DPRISTINE=${CMAKE_BINARY_DIR}/tests/ref_imgs/device
+              -DSCRIPT=${script} -DWORK=${ARG_WORK}/${name} -DCOMPARE=$<TARGET_FILE:refcompare>
+              -DREFS=${ARG_DIR} -P ${CMAKE_SOURCE_DIR}/tests/ref_imgs/RunShots.cmake)
+    set_tests_properties(ref_img_${name} PROPERTIES FIXTURES_REQUIRED ref_img_device)
+  endforeach()
+endfunction()
