@@ -160,6 +160,7 @@ TEST_F(ServiceTip, the_centre_text_waits_for_the_bluetooth_answer_and_only_the_n
         SimUnit::Instance().Inject(Server::Bluetooth, Report::Value(WM_BT_INFO, WPARAM_BT_ORMATIP, 1)));
     EXPECT_EQ(L"Hold on", State(5017).text);
 
+    window.Pump();
     RefreshWindow::Reset();
     Command({1, 0, 0}, {38, 0, 0});
     EXPECT_EQ(1, Posted());
