@@ -1,6 +1,11 @@
 // The voice assistant and device UUID tips: layout, the two UUID views, their requests, keys and commands.
 #include "TipTestSupport.h"
 
+#include "qmr/frame/QSkinFile.h"
+
+#include <fstream>
+#include <iterator>
+
 using qmr::unit::Report;
 using qmr::unit::Server;
 using qmr::unit::SimUnit;
@@ -161,4 +166,52 @@ TEST_F(VoiceTip, the_voice_tip_has_its_layout_keys_and_a_state_that_starts_over)
     ASSERT_TRUE(
         SimUnit::Instance().Inject(Server::Bluetooth, Report::Value(WM_BT_INFO, WPARAM_BT_SIRISTATE, 1)));
     EXPECT_EQ(1, State(5020).checked);
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string kAssembledWindows = std::string(QMR_ASSEMBLED_DEVICE_DIR) + "/fs/Windows/";
+
+} // namespace
+
+TEST(DefaultDeviceTipSkins, hold_every_image_the_service_voice_and_uuid_tips_name) {
+    struct Case {
+        const char* skin;
+        std::vector<size_t> images;
+    } cases[] = {{"OrmaHintStrip.QSkin", {0, 1, 2, 3, 4, 5, 6}},
+                 {"VOICE.QSkin", {0, 4, 5, 6, 7, 8, 9}},
+                 {"UUIDTip.QSkin", {0, 1, 2, 3, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skin);
+        qmr::frame::QSkinFile skin;
+        std::string why;
+        ASSERT_TRUE(skin.Parse(ReadAll(kAssembledWindows + c.skin), why)) << why;
+        for (size_t index : c.images) {
+            ASSERT_LT(index, skin.Count());
+            EXPECT_GT(skin.At(index).width, 1u) << index; // a real picture, not a filler
+        }
+    }
+}
+
+TEST_F(VoiceTip, default_texts_caption_the_identifier_and_fill_the_service_tips) {
+    for (const char* name : {"UUIDInfo.lng", "VelOnline.lng", "OrMaTipInfo.lng"})
+        tiptest::InstallFile(device, kAssembledWindows + name, name);
+    MakePage();
+    ShowIn(0, 36);
+    ASSERT_TRUE(
+        SimUnit::Instance().Inject(Server::Comm, Report::Text(WM_COMM_INFO, WPARAM_COMM_UUID, L"A1B2")));
+    EXPECT_EQ(L"Device ID: A1B2", State(5029).text);
+    EXPECT_EQ(L"Close", State(5033).text);
+    ShowIn(1, 30);
+    EXPECT_EQ(L"OK", State(5009).text);
+    EXPECT_EQ(L"Cancel", State(5010).text);
+    ShowIn(2, 32);
+    ASSERT_TRUE(
+        SimUnit::Instance().Inject(Server::Bluetooth, Report::Value(WM_BT_INFO, WPARAM_BT_ORMATIP, 1)));
+    EXPECT_EQ(L"Connected to the service centre", State(5017).text);
 }
