@@ -109,6 +109,18 @@ protected:
     IQMRCtrlBase* PlaceSkinCtrl(const GUID& type, UINT id, int x, int y, int width, int height,
                                 const WCHAR* skinName, std::vector<int> images, bool& made);
 
+    // On-screen keyboard tip: mode 0 with the text box (kind 12), mode 1 without (kind 19).
+    void AddKeyBDCtrls(int create, int mode);
+    // Hides a keyboard control the current mode leaves out and takes it out of every slot's list.
+    void SetAsideKeyBDCtrl(IQMRCtrlBase* ctrl);
+
+    // Vehicle information (25), warning (26) and air system (11) tips: placeholders without size or art.
+    void AddOilHostCtrls();
+    void AddWarningCtrls();
+    void AddAirSysCtrls();
+    // Finds or makes one placeholder control of an empty rectangle and records it in slot m_nCurSlot.
+    void AddPlaceholderCtrl(const GUID& type, UINT id, UINT textFormat);
+
     void OnCommInfo(WPARAM code, LPARAM lParam);
     // The UUID tip's lines: text n of the UUID texts followed by the unit's text.
     void SetUuidText(UINT id, int textNumber, const WCHAR* text);

@@ -22,6 +22,7 @@ bool Inside(const RECT& r, POINT pt) {
 constexpr UINT kValueTipId = 4887;
 constexpr UINT kBluetoothTipId = 4892;
 constexpr UINT kMediaTipId = 4908;
+constexpr UINT kKeyboardTipId = 4865;
 
 } // namespace
 
@@ -204,6 +205,19 @@ void CQMRHintStrip::BuildTip(int kind) {
             m_pTipCommParser->RequestInfo(WPARAM_COMM_SOURCE);
         GetMediaInfoOfSource(m_nCurSource);
         break;
+    case 12:
+    case 19:
+        AddKeyBDCtrls(GetCtrl(kKeyboardTipId) ? 0 : 1, kind == 12 ? 0 : 1);
+        break;
+    case 25:
+        AddOilHostCtrls();
+        break;
+    case 26:
+        AddWarningCtrls();
+        break;
+    case 11:
+        AddAirSysCtrls();
+        break;
     case 30:
         AddConnectBt();
         break;
@@ -230,12 +244,6 @@ void CQMRHintStrip::BuildTip(int kind) {
         if (m_pTipCommParser)
             m_pTipCommParser->RequestInfo(WPARAM_COMM_UUID);
         break;
-    // The builders of these kinds come with their own tips; until then they build nothing.
-    case 11: // air system
-    case 12: // keyboard
-    case 19: // keyboard, second layout
-    case 25: // oil and host
-    case 26: // warnings
     default:
         break;
     }

@@ -170,11 +170,17 @@ namespace {
 
 // The area a control paints: its rectangle, and for a point grid the points and selection ring that sit on
 // its edges, which pages lay out from the rectangle's own border.
+// A text rectangle may lie beside the control (a check box's caption): the text is drawn there too.
 RECT DrawnRect(const stCtrlState& s) {
-    if (!IsEqualGUID(s.type, CTRLTYPE_POINTGRID))
-        return s.rect;
-    const LONG margin = (s.gridPointSize > 0 ? s.gridPointSize : 4) / 2 + 6;
-    return {s.rect.left - margin, s.rect.top - margin, s.rect.right + margin, s.rect.bottom + margin};
+    RECT r = s.rect;
+    if (IsEqualGUID(s.type, CTRLTYPE_POINTGRID)) {
+        const LONG margin = (s.gridPointSize > 0 ? s.gridPointSize : 4) / 2 + 6;
+        r = {r.left - margin, r.top - margin, r.right + margin, r.bottom + margin};
+    }
+    if (!Empty(s.textRect) && !s.text.empty())
+        r = {std::min(r.left, s.textRect.left), std::min(r.top, s.textRect.top),
+             std::max(r.right, s.textRect.right), std::max(r.bottom, s.textRect.bottom)};
+    return r;
 }
 
 } // namespace
@@ -266,7 +272,7 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
     };
     const LOGFONTW* font = s.hasFont ? &s.font : nullptr;
     auto text = [&](const std::wstring& t, const RECT& area, COLORREF c, UINT fallbackFormat) {
-        // The control's rectangle clips its text, DT_NOCLIP or not.
+        // The control's drawn area (its rectangle and text rectangle) clips its text, DT_NOCLIP or not.
         m_text->Draw(cr, t, area, font, s.textFormat != 0 ? s.textFormat : fallbackFormat, c);
     };
     const UINT kLine1 = kDtSingleLine | kDtVCenter;

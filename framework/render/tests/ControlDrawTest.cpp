@@ -304,3 +304,18 @@ TEST(ControlDraw, hidden_controls_controls_of_hidden_pages_and_missing_skins_dra
     r.Update(scene.layers);
     EXPECT_TRUE(Ink(r, {0, 0, 40, 10}).empty());
 }
+
+TEST(ControlDraw, a_caption_whose_text_rectangle_lies_beside_the_control_is_drawn_and_repainted) {
+    Scene scene;
+    IQMRCtrlBase* check = scene.Make(CTRLTYPE_CHECKBOX, 1, {0, 0, 20, 20});
+    RECT caption = {30, 0, 120, 20};
+    check->SetTextRect(&caption);
+    check->SetText(L"Caption");
+    Renderer r(120, 20);
+    r.Update(scene.layers);
+    EXPECT_FALSE(Ink(r, caption).empty());
+    // A new text beside the control repaints there, leaving no trace of the old one.
+    check->SetText(L"");
+    r.Update(scene.layers);
+    EXPECT_TRUE(Ink(r, caption).empty());
+}

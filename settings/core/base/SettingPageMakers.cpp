@@ -20,9 +20,6 @@ CQMRSettingBase* NewSystemSetPage() {
 CQMRSettingBase* NewNaviSetPage() {
     return nullptr;
 }
-CQMRSettingBase* NewGpsMonitorPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewTimeSetPage() {
     return new (std::nothrow) CQMRTimeSetPage;
 }
