@@ -179,21 +179,30 @@ const std::string kAssembledWindows = std::string(QMR_ASSEMBLED_DEVICE_DIR) + "/
 
 } // namespace
 
-TEST(DefaultDeviceTipSkins, hold_every_image_the_service_voice_and_uuid_tips_name) {
+TEST(DefaultDeviceTipSkins, hold_every_image_the_service_voice_and_uuid_tips_name_at_its_size) {
+    // Sizes of the drawn pictures, so a placeholder skin (small squares) does not pass.
+    struct Image {
+        size_t index;
+        uint32_t width, height;
+    };
     struct Case {
         const char* skin;
-        std::vector<size_t> images;
-    } cases[] = {{"OrmaHintStrip.QSkin", {0, 1, 2, 3, 4, 5, 6}},
-                 {"VOICE.QSkin", {0, 4, 5, 6, 7, 8, 9}},
-                 {"UUIDTip.QSkin", {0, 1, 2, 3, 4}}};
+        std::vector<Image> images;
+    } cases[] = {
+        {"OrmaHintStrip.QSkin",
+         {{0, 216, 65}, {1, 216, 65}, {2, 216, 65}, {3, 216, 65}, {4, 431, 65}, {5, 431, 65}, {6, 445, 240}}},
+        {"VOICE.QSkin",
+         {{0, 458, 305}, {4, 243, 67}, {5, 243, 67}, {6, 67, 54}, {7, 67, 54}, {8, 158, 158}, {9, 158, 158}}},
+        {"UUIDTip.QSkin", {{0, 123, 58}, {1, 123, 58}, {2, 458, 305}, {3, 123, 58}, {4, 123, 58}}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skin);
         qmr::frame::QSkinFile skin;
         std::string why;
         ASSERT_TRUE(skin.Parse(ReadAll(kAssembledWindows + c.skin), why)) << why;
-        for (size_t index : c.images) {
-            ASSERT_LT(index, skin.Count());
-            EXPECT_GT(skin.At(index).width, 1u) << index; // a real picture, not a filler
+        for (const Image& image : c.images) {
+            ASSERT_LT(image.index, skin.Count());
+            EXPECT_EQ(image.width, skin.At(image.index).width) << image.index;
+            EXPECT_EQ(image.height, skin.At(image.index).height) << image.index;
         }
     }
 }
