@@ -40,6 +40,13 @@ void CQMRHintStrip::AddSiriInfo() {
         // The state icon starts over each time; the next code 65 report sets it.
         if (c.id == 5020)
             ctrl->SendCtrlCmd(CTRLCMD_INITCHECK, 0, 0);
+        // The close button sticks out of the box: the slot takes touches on all of it, so a press on
+        // its visible part never reaches the page underneath.
+        if (c.id == 5022 && !IsRectEmpty(&m_rcSlotRect[m_nCurSlot])) {
+            RECT button = {};
+            ctrl->GetCtrlRect(&button);
+            UnionRect(&m_rcSlotRect[m_nCurSlot], &m_rcSlotRect[m_nCurSlot], &button);
+        }
         RecordCtrl(ctrl);
     }
 }

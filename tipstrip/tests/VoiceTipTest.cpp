@@ -142,6 +142,11 @@ TEST_F(VoiceTip, the_voice_tip_has_its_layout_keys_and_a_state_that_starts_over)
                  {5022, Rect(591, 79, 658, 133), {7, 6}, L""}}, // above the box
                 L"VOICE.QSkin");
     EXPECT_EQ(2, State(5020).checked); // the answer to the request
+    // The slot takes touches on the whole close button, also where it sticks out of the box.
+    EXPECT_TRUE(SameRect(Rect(180, 79, 658, 397), page->SlotRect(2)));
+    EXPECT_EQ(0, page->OnLButtonDown(0, POINT{600, 82}));
+    EXPECT_EQ(0, page->OnLButtonUp(0, POINT{600, 82}));
+    EXPECT_EQ(1, page->OnLButtonDown(0, POINT{170, 82})); // beside the button, outside the tip
 
     struct Case {
         UINT id;
