@@ -5,6 +5,7 @@
 #include "CQMRSettingBase.h"
 #include "CQMRSetMainPage.h"
 #include "CQMRLangSetPage.h"
+#include "CQMRShotCupSetPage.h"
 #include "CQMRSystemSetPage.h"
 #include "CQMRTimeSetPage.h"
 
@@ -33,7 +34,7 @@ CQMRSettingBase* NewBkgroundSetPage() {
     return nullptr;
 }
 CQMRSettingBase* NewShotCupSetPage() {
-    return nullptr;
+    return new (std::nothrow) CQMRShotCupSetPage;
 }
 CQMRSettingBase* NewNetWorkPage() {
     return nullptr;
