@@ -15,7 +15,7 @@ namespace {
 // Per-channel difference a pixel may have (text edges move by a shade between builds), and how many
 // pixels may differ by more.
 constexpr int kChannelTolerance = 24;
-constexpr double kPixelShare = 0.0005;
+constexpr double kPixelShare = 0.00002; // 7 pixels of 800x480: a changed word must not pass
 
 cairo_surface_t* Load(const std::string& path) {
     cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());

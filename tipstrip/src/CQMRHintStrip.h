@@ -93,6 +93,22 @@ protected:
     // Bluetooth call tip.
     void AddBluetoothCtrls(int create);
 
+    // Call-centre service tips: connect bluetooth (30), start navigation (31), centre text (32), no
+    // navigation (38).
+    void AddConnectBt();
+    void AddStartNavi();
+    void AddOrmaTipInfo();
+    void AddNoNavi();
+    struct ServiceCtrl;
+    // Made controls get their whole set-up; found ones are moved, and set again when refresh is set.
+    void BuildServiceTip(const std::vector<ServiceCtrl>& ctrls, bool refresh);
+    // Voice assistant tip (35) and device UUID tip (variant 0 kind 36, 1 kind 37).
+    void AddSiriInfo();
+    void AddUUIDInfo(int variant);
+    // Builder step for tips with their own skin file beside the program: found and moved, or made.
+    IQMRCtrlBase* PlaceSkinCtrl(const GUID& type, UINT id, int x, int y, int width, int height,
+                                const WCHAR* skinName, std::vector<int> images, bool& made);
+
     // On-screen keyboard tip: mode 0 with the text box (kind 12), mode 1 without (kind 19).
     void AddKeyBDCtrls(int create, int mode);
     // Hides a keyboard control the current mode leaves out and takes it out of every slot's list.

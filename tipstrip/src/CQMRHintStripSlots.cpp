@@ -218,14 +218,32 @@ void CQMRHintStrip::BuildTip(int kind) {
     case 11:
         AddAirSysCtrls();
         break;
-    // The builders of these kinds come with their own tips; until then they build nothing.
-    case 30: // connect bluetooth
-    case 31: // start navigation
-    case 32: // call-centre text
-    case 35: // voice assistant
-    case 36: // device UUID
-    case 37: // device UUID, second view
-    case 38: // no navigation
+    case 30:
+        AddConnectBt();
+        break;
+    case 31:
+        AddStartNavi();
+        break;
+    case 32:
+        AddOrmaTipInfo();
+        if (m_pBluetoothParser)
+            m_pBluetoothParser->RequestInfo(WPARAM_BT_ORMATIP);
+        break;
+    case 38:
+        AddNoNavi();
+        Refresh(true);
+        break;
+    case 35:
+        AddSiriInfo();
+        if (m_pBluetoothParser)
+            m_pBluetoothParser->RequestInfo(WPARAM_BT_SIRISTATE);
+        break;
+    case 36:
+    case 37:
+        AddUUIDInfo(kind == 36 ? 0 : 1);
+        if (m_pTipCommParser)
+            m_pTipCommParser->RequestInfo(WPARAM_COMM_UUID);
+        break;
     default:
         break;
     }

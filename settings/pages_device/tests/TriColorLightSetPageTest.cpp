@@ -113,7 +113,7 @@ TEST_F(TriColorPageTest, creation_reads_the_levels_and_the_cell_and_lays_out_eve
     const struct {
         UINT id;
         const wchar_t* text;
-    } captions[] = {{1730, L"Green"}, {1731, L"Purple"}, {1732, L"Red"}};
+    } captions[] = {{1730, L"Red"}, {1731, L"Blue"}, {1732, L"Green"}};
     for (const auto& c : captions) {
         const stCtrlState& label = State(c.id);
         EXPECT_EQ(label.text, c.text);
