@@ -102,7 +102,7 @@ TEST_F(FSetPageTest, creation_lays_out_hidden_items_from_the_parser_and_shows_th
         EXPECT_FALSE(State(id).visible) << id;
     EXPECT_TRUE(State(1899).visible);
     EXPECT_EQ(State(1899).text,
-              L"Factory settings are for service staff. Enter factory mode to change them.");
+              L"For service staff only.");
     EXPECT_EQ(State(1899).font.lfHeight, 32);
     EXPECT_TRUE(State(1900).visible);
     EXPECT_EQ(State(1900).text, L"Enter");
