@@ -3,6 +3,7 @@
 
 #include "CQMRPageImpl.h"
 #include "CQMRXmlReader.h"
+#include "qmr/frame/HeadTitle.h"
 #include "qmr/frame/LanguageFile.h"
 #include "qmr/frame/LayoutReader.h"
 #include "qmr/frame/UnitFiles.h"
@@ -12,6 +13,7 @@
 
 #include <cstdarg>
 #include <cwchar>
+#include <mutex>
 #include <type_traits>
 
 static_assert(std::is_same_v<decltype(&CQMRPage::OnMcuEventCallBack), PFN_MCU_EVENT_CALLBACK>,
@@ -57,11 +59,31 @@ std::vector<int> VaImages(UINT count, va_list ap) {
 }
 } // namespace
 
+namespace {
+// Live pages, oldest first, for the head title.
+std::mutex g_pagesLock;
+std::vector<CQMRPage*> g_pages;
+} // namespace
+
+std::wstring qmr::frame::HeadTitle() {
+    std::lock_guard<std::mutex> lock(g_pagesLock);
+    for (auto it = g_pages.rbegin(); it != g_pages.rend(); ++it)
+        if ((*it)->IsPageShown() && *(*it)->GetTitleText() != L'\0')
+            return (*it)->GetTitleText();
+    return std::wstring();
+}
+
 CQMRPage::CQMRPage() : m_pImpl(new CQMRPageImpl) {
     m_pXmlReader = new CQMRXmlReader;
+    std::lock_guard<std::mutex> lock(g_pagesLock);
+    g_pages.push_back(this);
 }
 
 CQMRPage::~CQMRPage() {
+    {
+        std::lock_guard<std::mutex> lock(g_pagesLock);
+        std::erase(g_pages, this);
+    }
     ReleaseAll();
     if (m_pXmlReader)
         m_pXmlReader->Release();
