@@ -3,7 +3,7 @@
 
 #include "CQMRPageImpl.h"
 #include "CQMRXmlReader.h"
-#include "qmr/frame/HeadTitle.h"
+#include "qmr/frame/LivePages.h"
 #include "qmr/frame/LanguageFile.h"
 #include "qmr/frame/LayoutReader.h"
 #include "qmr/frame/UnitFiles.h"
@@ -11,6 +11,7 @@
 #include <parsers/QMRCommParser.h>
 #include <parsers/QMRParserEvent.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cwchar>
 #include <mutex>
@@ -71,6 +72,23 @@ std::wstring qmr::frame::HeadTitle() {
         if ((*it)->IsPageShown() && *(*it)->GetTitleText() != L'\0')
             return (*it)->GetTitleText();
     return std::wstring();
+}
+
+void qmr::frame::ApplyLanguageToLivePages() {
+    std::vector<CQMRPage*> pages;
+    {
+        std::lock_guard<std::mutex> lock(g_pagesLock);
+        pages = g_pages;
+    }
+    for (CQMRPage* page : pages) {
+        {
+            // A page's texts may delete another page: only pages still alive are asked.
+            std::lock_guard<std::mutex> lock(g_pagesLock);
+            if (std::find(g_pages.begin(), g_pages.end(), page) == g_pages.end())
+                continue;
+        }
+        page->InitLanguage();
+    }
 }
 
 CQMRPage::CQMRPage() : m_pImpl(new CQMRPageImpl) {
@@ -149,6 +167,10 @@ void CQMRPage::InitLanguage() {
     for (const auto& [id, binding] : m_pImpl->texts)
         if (CQMRCtrl* c = m_pImpl->Find(id))
             c->SetText(GetLanguageFileText(binding.file.c_str(), binding.n));
+    if (m_pImpl->titleFromText) {
+        const CQMRPageImpl::TextBinding origin = m_pImpl->titleOrigin;
+        SetTitleText(GetLanguageFileText(origin.file.c_str(), origin.n), m_pImpl->titleMode);
+    }
 }
 
 int CQMRPage::GetPageID() {
@@ -384,6 +406,9 @@ void CQMRPage::RemoveIcon(IQMRCtrlBase* icon) {
 void CQMRPage::SetTitleText(const WCHAR* text, int mode) {
     m_pImpl->title = text ? text : L"";
     m_pImpl->titleMode = mode;
+    m_pImpl->titleFromText = text != nullptr && text == m_pImpl->lastText;
+    if (m_pImpl->titleFromText)
+        m_pImpl->titleOrigin = m_pImpl->lastTextOrigin;
 }
 
 void CQMRPage::SetTitleText(const WCHAR* text) {
@@ -527,6 +552,8 @@ WCHAR* CQMRPage::GetLanguageFileText(const WCHAR* languageFile, int n) {
     const WCHAR* file = languageFile && *languageFile ? languageFile : m_pImpl->langPath.c_str();
     const WCHAR* text = *file ? qmr::frame::LanguageText(file, n) : nullptr;
     g_emptyText[0] = 0; // a caller may have written into the empty text
+    m_pImpl->lastText = text;
+    m_pImpl->lastTextOrigin = {file, n};
     return text ? const_cast<WCHAR*>(text) : g_emptyText;
 }
 

@@ -3,7 +3,7 @@
 
 #include "TextPainter.h"
 
-#include "qmr/frame/HeadTitle.h"
+#include "qmr/frame/LivePages.h"
 #include "qmr/render/DrawText.h"
 #include "qmr/render/RenderImage.h"
 
