@@ -3,9 +3,11 @@
 
 #include "CHostImageLoader.h"
 #include "CHostProcessor.h"
+#include "CHostWallpaper.h"
 #include "HostJson.h"
 #include "ServerSetup.h"
 
+#include <QMRShellMsg.h>
 #include <parsers/QMRParserEvent.h>
 #include <qmr/clock.h>
 #include <qmr/frame/LayoutReader.h>
@@ -112,6 +114,8 @@ bool Host::Start(std::string& error) {
         OutputDebugStringW(L"[host] no common parser (QMRCommParser.dll not registered); pages get none\r\n");
     }
     m_processor = std::make_unique<CHostProcessor>();
+    m_wallpaper = std::make_unique<CHostWallpaper>();
+    m_wallpaper->Reload();
     m_menuToken = unit::SimUnit::Instance().SubscribeMenuKeys(
         [this](UINT key, UINT subPage) { OnMenuKey(key, subPage); });
     m_started = true;
@@ -125,6 +129,8 @@ void Host::OnMenuKey(UINT key, UINT subPage) {
 
 std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
     std::vector<const std::vector<IQMRCtrlBase*>*> lists;
+    if (m_wallpaper != nullptr)
+        lists.push_back(&m_wallpaper->DisplayList());
     for (int pass = 0; pass < 3; ++pass)
         for (const auto& p : m_pages) {
             int rank = p->pageId == 17 ? 0 : (p->pageId == 255 ? 2 : 1);
@@ -132,6 +138,10 @@ std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
                 lists.push_back(&p->loader->DisplayList());
         }
     return lists;
+}
+
+HostWallpaper Host::Wallpaper() const {
+    return m_wallpaper != nullptr ? m_wallpaper->State() : HostWallpaper();
 }
 
 HostedPage* Host::Find(int pageId) {
@@ -268,6 +278,7 @@ void Host::Stop() {
     }
     Turn();
     m_processor.reset();
+    m_wallpaper.reset();
     if (m_comInit)
         CoUninitialize();
     m_comInit = false;
@@ -339,6 +350,9 @@ LRESULT CALLBACK Host::PageWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
         qmr::TakeUpdateRect(wnd, &area);
         return 0;
     }
+    // A page stored new wallpaper values; the page may want the message as well.
+    if (msg == WM_WALLPAPER_CHANGED && self->m_wallpaper != nullptr)
+        self->m_wallpaper->Reload();
     // Page timers on the window, host commands and posted notifications go to the page.
     if (msg == WM_TIMER || msg >= WM_USER)
         return hosted->page->WindowProc(msg, wParam, lParam);
@@ -482,7 +496,8 @@ std::string Host::Dump() const {
     out += "],\"switches\":[";
     for (size_t i = 0; i < m_switches.size(); ++i)
         out += (i ? "," : "") + std::to_string(m_switches[i]);
-    out += "],\"calls\":[";
+    out += "],\"wallpaper\":" + (m_wallpaper != nullptr ? m_wallpaper->Json() : std::string("null"));
+    out += ",\"calls\":[";
     first = true;
     for (const unit::CallRecord& call : unit::SimUnit::Instance().Calls()) {
         if (!first)
@@ -568,6 +583,8 @@ std::string Host::Summary() const {
     for (const auto& p : m_pages)
         out += "page " + std::to_string(p->pageId) + " (" + qmr::Utf8FromWide(p->file) +
                "): " + PageSummary(*p, true) + "\n";
+    if (m_wallpaper != nullptr)
+        out += "wallpaper: " + m_wallpaper->Json() + "\n";
     out += std::to_string(unit::SimUnit::Instance().Calls().size()) + " parser calls, " +
            std::to_string(qmr::debuglog::Entries().size()) + " debug lines\n";
     return out;

@@ -16,6 +16,14 @@ namespace qmr::host {
 
 class CHostImageLoader;
 class CHostProcessor;
+class CHostWallpaper;
+
+// The wallpaper drawn below every page, as the registry names it.
+struct HostWallpaper {
+    std::wstring path; // "WallPaper": a skin file or a picture file
+    DWORD index = 0;   // "WallPaperIndex": the skin's image
+    bool drawn = false;
+};
 
 // One loaded page plug-in and the page object it handed out.
 struct HostedPage {
@@ -83,6 +91,9 @@ public:
     // Keeps the settings page's sub-page and drawn controls under label (a script's switch) for Summary.
     void NoteStep(const std::string& label);
 
+    // The wallpaper read at Start and again on each WM_WALLPAPER_CHANGED a page posts.
+    HostWallpaper Wallpaper() const;
+
     IQMRCommParser* CommParser() const { return m_commParser; }
     IQMRProcessor* Processor() const;
     HWND Window() const { return m_hostWnd; }
@@ -104,6 +115,7 @@ private:
     HWND m_hostWnd = nullptr;
     IQMRCommParser* m_commParser = nullptr;
     std::unique_ptr<CHostProcessor> m_processor;
+    std::unique_ptr<CHostWallpaper> m_wallpaper;
     UINT m_subPage = 0;
     int m_menuToken = 0;
     std::vector<std::unique_ptr<HostedPage>> m_pages;
