@@ -58,8 +58,15 @@ void CHostWallpaper::Show(IQMRImage* bitmap) {
     m_picture->ShowCtrl(bitmap != nullptr ? 5 : 0);
 }
 
+void CHostWallpaper::Changed() {
+    ++m_state.changes;
+    Reload();
+}
+
 void CHostWallpaper::Reload() {
+    const int changes = m_state.changes;
     m_state = HostWallpaper();
+    m_state.changes = changes;
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, WallpaperKey().c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
         m_why = "no wallpaper key";
@@ -110,7 +117,8 @@ void CHostWallpaper::Reload() {
 
 std::string CHostWallpaper::Json() const {
     std::string out = "{\"path\":" + JsonText(m_state.path) + ",\"index\":" + std::to_string(m_state.index) +
-                      ",\"drawn\":" + (m_state.drawn ? "true" : "false");
+                      ",\"drawn\":" + (m_state.drawn ? "true" : "false") +
+                      ",\"changes\":" + std::to_string(m_state.changes);
     if (!m_why.empty())
         out += ",\"why\":" + JsonText(qmr::WideFromUtf8(m_why));
     return out + "}";

@@ -25,6 +25,8 @@ public:
     // draws that image (a skin's image by index, or a picture file); nothing is drawn when the values are
     // missing or the image cannot be loaded.
     void Reload();
+    // A page announced new values (WM_WALLPAPER_CHANGED): counted, then Reload.
+    void Changed();
 
     // One full-screen picture, or nothing drawn.
     const std::vector<IQMRCtrlBase*>& DisplayList() const;

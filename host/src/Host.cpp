@@ -352,7 +352,7 @@ LRESULT CALLBACK Host::PageWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
     }
     // A page stored new wallpaper values; the page may want the message as well.
     if (msg == WM_WALLPAPER_CHANGED && self->m_wallpaper != nullptr)
-        self->m_wallpaper->Reload();
+        self->m_wallpaper->Changed();
     // Page timers on the window, host commands and posted notifications go to the page.
     if (msg == WM_TIMER || msg >= WM_USER)
         return hosted->page->WindowProc(msg, wParam, lParam);

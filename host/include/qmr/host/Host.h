@@ -23,6 +23,7 @@ struct HostWallpaper {
     std::wstring path; // "WallPaper": a skin file or a picture file
     DWORD index = 0;   // "WallPaperIndex": the skin's image
     bool drawn = false;
+    int changes = 0; // WM_WALLPAPER_CHANGED taken
 };
 
 // One loaded page plug-in and the page object it handed out.
