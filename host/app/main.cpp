@@ -56,7 +56,7 @@ int RunWindow(qmr::host::Host& host) {
     }
     // The settings screen opens on the first sub-page, in menu order, that this build has.
     auto anyShown = [&host] {
-        for (const auto* list : host.DisplayLists())
+        for (const auto* list : host.DisplayLists(qmr::host::Host::Layers::PagesOnly))
             for (IQMRCtrlBase* ctrl : *list)
                 if (qmr::render::IsDrawn(*ctrl->GetCtrlState()))
                     return true;

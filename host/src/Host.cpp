@@ -132,9 +132,9 @@ void Host::OnMenuKey(UINT key, UINT subPage) {
     PostMessageW(m_hostWnd, WM_QMRHOST_SWITCH, subPage, key);
 }
 
-std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
+std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists(Layers layers) const {
     std::vector<const std::vector<IQMRCtrlBase*>*> lists;
-    if (m_wallpaper != nullptr)
+    if (layers == Layers::WithWallpaper && m_wallpaper != nullptr)
         lists.push_back(&m_wallpaper->DisplayList());
     for (int pass = 0; pass < 3; ++pass)
         for (const auto& p : m_pages) {

@@ -59,8 +59,9 @@ public:
     const std::vector<std::unique_ptr<HostedPage>>& Pages() const { return m_pages; }
     HostedPage* Find(int pageId);
     // Every page's display list for the renderer, bottom first: the settings page, then the others, the tip
-    // page (255) on top.
-    std::vector<const std::vector<IQMRCtrlBase*>*> DisplayLists() const;
+    // page (255) on top; below them all the wallpaper, unless PagesOnly.
+    enum class Layers { WithWallpaper, PagesOnly };
+    std::vector<const std::vector<IQMRCtrlBase*>*> DisplayLists(Layers layers = Layers::WithWallpaper) const;
 
     // SwitchSubPage on the settings page (17).
     bool Switch(UINT subPage, std::string& error);
