@@ -97,7 +97,7 @@ TEST_F(HostTips, commands_through_the_page_window_show_move_and_hide_the_volume_
     background->GetCtrlRect(&r);
     EXPECT_TRUE(tiptest::SameRect(tiptest::Rect(170, 340, 631, 407), r));
     ASSERT_NE(nullptr, host.ShownCtrl(4891));
-    EXPECT_TRUE(host.ShownCtrl(4891)->HitTest(POINT{300, 370}));
+    EXPECT_TRUE(background->HitTest(POINT{300, 370}));
 }
 
 TEST_F(HostTips, a_tap_on_each_kind_of_tip_button_reaches_the_unit) {
