@@ -13,6 +13,7 @@
 #include <parsers/QMRParserEvent.h>
 #include <qmr/clock.h>
 #include <qmr/frame/LayoutReader.h>
+#include <qmr/frame/LivePages.h>
 #include <qmr/debuglog.h>
 #include <qmr/text.h>
 #include <qmr/unit/SimUnit.h>
@@ -121,6 +122,8 @@ bool Host::Start(std::string& error) {
     m_processor = std::make_unique<CHostProcessor>();
     m_wallpaper = std::make_unique<CHostWallpaper>();
     m_wallpaper->Reload();
+    // The change comes inside the language page's own call: the pages reload on the next turn.
+    m_processor->SetLanguageChangedHandler([this] { PostMessageW(m_hostWnd, WM_QMRHOST_LANGUAGE, 0, 0); });
     m_menuToken = unit::SimUnit::Instance().SubscribeMenuKeys(
         [this](UINT key, UINT subPage) { OnMenuKey(key, subPage); });
     m_started = true;
@@ -382,6 +385,10 @@ LRESULT CALLBACK Host::HostWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
             if (!self->Switch(static_cast<UINT>(wParam), error))
                 qmr::debuglog::Write(L"[host] menu key " + std::to_wstring(lParam) + L": " +
                                      qmr::WideFromUtf8(error) + L"\r\n");
+            return 0;
+        }
+        if (msg == WM_QMRHOST_LANGUAGE) {
+            qmr::frame::ApplyLanguageToLivePages();
             return 0;
         }
     }
