@@ -42,6 +42,59 @@ template <class Fn> Fn Export(HMODULE module, const char* name) {
     return reinterpret_cast<Fn>(GetProcAddress(module, name));
 }
 
+bool OnDevice(const std::wstring& file) {
+    if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    return file.find_first_of(L"\\/") == std::wstring::npos &&
+           GetFileAttributesW((L"\\Windows\\" + file).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Why LoadLibraryW refused a file, in words, with the loader's own reason when it logged one after `logged`.
+std::string LoadFailure(const std::wstring& file, DWORD error, size_t logged) {
+    std::string words;
+    switch (error) {
+    case ERROR_MOD_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        if (!OnDevice(file)) {
+            words =
+                "no such file on the device (a unit path such as \\Windows\\OptionDeck.dll, or a bare name "
+                "found in \\Windows)";
+            if (file.find(L'/') != std::wstring::npos)
+                words += "; host paths are not unit paths";
+        } else {
+            words = "a library it needs is missing";
+        }
+        break;
+    case ERROR_BAD_FORMAT:
+        words = "not a library this machine can load";
+        break;
+    case ERROR_PROC_NOT_FOUND:
+        words = "a function it imports is missing";
+        break;
+    case ERROR_ACCESS_DENIED:
+        words = "the path leaves the device (.. or a link)";
+        break;
+    case ERROR_INVALID_NAME:
+        words = "not a valid unit file name";
+        break;
+    default:
+        words = "error " + std::to_string(error);
+    }
+    const std::vector<std::wstring> lines = qmr::debuglog::Entries();
+    const std::wstring loader = L"LoadLibraryW: ";
+    for (size_t i = logged; i < lines.size(); ++i) {
+        if (lines[i].rfind(loader, 0) != 0)
+            continue;
+        std::wstring detail = lines[i].substr(loader.size());
+        while (!detail.empty() && (detail.back() == L'\n' || detail.back() == L'\r'))
+            detail.pop_back();
+        words += " (" + qmr::Utf8FromWide(detail) + ")";
+        break;
+    }
+    return words;
+}
+
 } // namespace
 
 std::string ServerFileStem(int server) {
@@ -135,9 +188,9 @@ void Host::OnMenuKey(UINT key, UINT subPage) {
     PostMessageW(m_hostWnd, WM_QMRHOST_SWITCH, subPage, key);
 }
 
-std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists(Layers layers) const {
+std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
     std::vector<const std::vector<IQMRCtrlBase*>*> lists;
-    if (layers == Layers::WithWallpaper && m_wallpaper != nullptr)
+    if (m_wallpaper != nullptr)
         lists.push_back(&m_wallpaper->DisplayList());
     for (int pass = 0; pass < 3; ++pass)
         for (const auto& p : m_pages) {
@@ -170,9 +223,11 @@ bool Host::LoadPage(const std::wstring& file, std::string& error) {
     if (!m_started && !Start(error))
         return false;
     std::string name = qmr::Utf8FromWide(file);
+    const size_t logged = qmr::debuglog::Entries().size();
     HMODULE module = LoadLibraryW(file.c_str());
     if (module == nullptr) {
-        error = "cannot load page plug-in " + name + " (error " + std::to_string(GetLastError()) + ")";
+        DWORD why = GetLastError();
+        error = "cannot load page plug-in " + name + ": " + LoadFailure(file, why, logged);
         return false;
     }
     auto queryPageId = Export<PFN_QUERYPAGEID>(module, "QueryPageId");
@@ -304,6 +359,19 @@ bool Host::Switch(UINT subPage, std::string& error) {
     m_subPage = subPage;
     settings->page->SwitchSubPage(subPage);
     return true;
+}
+
+bool Host::SubPageShown() const {
+    for (const auto& p : m_pages) {
+        if (p->pageId != kSettingsPage)
+            continue;
+        for (IQMRCtrlBase* ctrl : p->loader->DisplayList()) {
+            const stCtrlState* s = ctrl->GetCtrlState();
+            if (s->visible && s->attached && s->pageShown && s->subPageId != kMenuSubPage)
+                return true;
+        }
+    }
+    return false;
 }
 
 void Host::Turn() {

@@ -59,12 +59,16 @@ public:
     const std::vector<std::unique_ptr<HostedPage>>& Pages() const { return m_pages; }
     HostedPage* Find(int pageId);
     // Every page's display list for the renderer, bottom first: the settings page, then the others, the tip
-    // page (255) on top; below them all the wallpaper, unless PagesOnly.
-    enum class Layers { WithWallpaper, PagesOnly };
-    std::vector<const std::vector<IQMRCtrlBase*>*> DisplayLists(Layers layers = Layers::WithWallpaper) const;
+    // page (255) on top; below them all the wallpaper.
+    std::vector<const std::vector<IQMRCtrlBase*>*> DisplayLists() const;
 
     // SwitchSubPage on the settings page (17).
     bool Switch(UINT subPage, std::string& error);
+    // Whether the settings page now draws a sub-page: some drawn control of a page object other than the
+    // main menu's (whose controls carry sub-page kMenuSubPage). False after a switch to a number no page
+    // has, or whose page is not built.
+    bool SubPageShown() const;
+    static constexpr UINT kMenuSubPage = 1;
     // One turn of the loop: the unit's due reports, every pending message and due timer.
     void Turn();
     // Lets ms of virtual time pass, firing timers in order; false on the real clock.
