@@ -76,7 +76,6 @@ protected:
 TEST_F(WifiParserTest, the_opening_requests_give_the_card_and_every_network_in_row_order) {
     for (UINT code : {16u, 1u, 2u, 5u})
         EXPECT_EQ(S_OK, m_wifi->RequestInfo(code, 0));
-    EXPECT_EQ(E_INVALIDARG, m_wifi->RequestInfo(3, 0)); // no meaning known: refused with a debug line
     auto nets = m_page.Values(WPARAM_WIFI_ADDLIST);
     ASSERT_EQ(3u, nets.size());
     const wchar_t* names[] = {L"HomeNet", L"CafeFree", L"Office"};

@@ -39,6 +39,3 @@ CQMRSettingBase* NewShotCupSetPage() {
 CQMRSettingBase* NewNetWorkPage() {
     return nullptr;
 }
-CQMRSettingBase* NewWifiPage() {
-    return nullptr;
-}
