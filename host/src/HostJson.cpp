@@ -60,8 +60,8 @@ std::string CtrlJson(const stCtrlState& s) {
                       ",\"page\":" + std::to_string(s.pageId) +
                       ",\"subPage\":" + std::to_string(s.subPageId) + ",\"rect\":" + Rect(s.rect) +
                       ",\"visible\":" + Bool(s.visible) + ",\"enabled\":" + Bool(s.enabled) +
-                      ",\"pressed\":" + Bool(s.pressed) + ",\"attached\":" + Bool(s.attached) + ",\"pageShown\":" + Bool(s.pageShown) +
-                      ",\"text\":" + JsonText(s.text);
+                      ",\"pressed\":" + Bool(s.pressed) + ",\"attached\":" + Bool(s.attached) +
+                      ",\"pageShown\":" + Bool(s.pageShown) + ",\"text\":" + JsonText(s.text);
     if (s.type == CTRLTYPE_CHECKBOX || s.type == CTRLTYPE_MARKBUTTON)
         out += ",\"checked\":" + std::to_string(s.checked) + ",\"marked\":" + std::to_string(s.marked);
     else if (s.type == CTRLTYPE_SLIDER)
@@ -79,6 +79,13 @@ std::string CtrlJson(const stCtrlState& s) {
                ",\"top\":" + std::to_string(s.listTop) + ",\"rows\":[";
         for (size_t i = 0; i < s.listRows.size(); ++i)
             out += (i ? "," : "") + JsonText(s.listRows[i].cells.empty() ? L"" : s.listRows[i].cells[0]);
+        out += "],\"cells\":[";
+        for (size_t i = 0; i < s.listRows.size(); ++i) {
+            out += i ? ",[" : "[";
+            for (size_t c = 0; c < s.listRows[i].cells.size(); ++c)
+                out += (c ? "," : "") + JsonText(s.listRows[i].cells[c]);
+            out += "]";
+        }
         out += "]";
     } else if (s.type == CTRLTYPE_POINTGRID)
         out += ",\"points\":" + std::to_string(s.gridPoints.size()) +
