@@ -266,3 +266,18 @@ TEST_F(WifiParserTest, an_injected_network_record_is_checked_for_size_and_outliv
     EXPECT_STREQ(L"Injected", kept->tchName);
     EXPECT_EQ(7, kept->nRow);
 }
+
+TEST_F(WifiParserTest, joining_another_network_reports_the_one_left) {
+    auto nets = Open();
+    for (LISTWIFIITEMINFO* r : {nets[1], nets[0]}) {
+        std::wcscpy(r->tchKey, L"secret");
+        m_wifi->SendCommand(WM_WIFI_INFO, WIFICMD_CONNECT, reinterpret_cast<LPARAM>(r));
+        m_now += 1500;
+        SimUnit::Instance().Pump();
+    }
+    EXPECT_EQ(0, nets[1]->bConnected);
+    EXPECT_EQ(1, nets[0]->bConnected);
+    auto updates = m_page.Values(WPARAM_WIFI_ADDLIST);
+    ASSERT_EQ(3u, updates.size()); // CafeFree joined, then CafeFree left and HomeNet joined
+    EXPECT_EQ(reinterpret_cast<LPARAM>(nets[1]), updates[1]);
+}

@@ -222,8 +222,12 @@ void AddWifiCodes(ServerCodes& codes) {
         WifiState& n = Networks(c);
         uint64_t now = c.NowMs();
         if (n.connecting >= 0 && now >= n.dueMs) {
-            if (n.connected >= 0)
-                n.networks[n.connected]->bConnected = 0;
+            // Joining one network leaves the one joined before; its row loses the mark.
+            if (n.connected >= 0 && n.connected != n.connecting) {
+                LISTWIFIITEMINFO* left = n.networks[n.connected].get();
+                left->bConnected = 0;
+                c.Broadcast(Report::Value(WM_WIFI_INFO, WPARAM_WIFI_ADDLIST, Pointer(left)));
+            }
             n.connected = std::exchange(n.connecting, -1);
             LISTWIFIITEMINFO* r = n.networks[n.connected].get();
             r->bConnected = 1;
