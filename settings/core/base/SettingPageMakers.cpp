@@ -27,9 +27,6 @@ CQMRSettingBase* NewTimeSetPage() {
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
 }
-CQMRSettingBase* NewLogoSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewBkgroundSetPage() {
     return nullptr;
 }
