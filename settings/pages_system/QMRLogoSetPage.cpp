@@ -6,7 +6,7 @@
 #include "CQMRString.h"
 #include "CSectionLockGuard.h"
 #include "CStringListFile.h"
-#include "PictureRules.h"
+#include "WallpaperPictureRules.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
 

@@ -1,5 +1,5 @@
 // The picture rules: a file's extension and the header checks of card BMP and PNG pictures.
-#include "PictureRules.h"
+#include "WallpaperPictureRules.h"
 
 #include <dbgapi.h>
 
