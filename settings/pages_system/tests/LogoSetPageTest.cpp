@@ -641,3 +641,19 @@ TEST_F(LogoPageTest, a_failed_load_or_write_or_an_unlisted_position_changes_noth
     EXPECT_TRUE(CallsOf(Server::Logo, L"LoadLogoData").empty());
     EXPECT_FALSE(State(kPrompt).visible);
 }
+
+TEST_F(LogoPageTest, without_the_logo_loader_the_tiles_come_from_the_scan_and_ok_does_nothing) {
+    std::filesystem::remove(m_device.fs() / "Windows/InternalLogoLoad.dll");
+    const stLogoEnableMap map = MapOf(4);
+    Open(&map);
+    EXPECT_EQ(4, m_page->InternalLogoCount());
+    SettleScan();
+    EXPECT_EQ(Logos({0, 1, 2, 3}, 11), Tiles());
+    Touch(307, 75);
+    SimUnit::Instance().ClearCalls();
+    Release(kOk);
+    EXPECT_EQ("<none>", File("QMRFlash/$QMR$/Logo/Logo.bmp"));
+    EXPECT_EQ("<none>", File("QMRFlash/Logo.cfg"));
+    EXPECT_TRUE(LogoCommands().empty());
+    EXPECT_FALSE(State(kPrompt).visible);
+}
