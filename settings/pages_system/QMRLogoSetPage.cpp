@@ -694,11 +694,10 @@ UINT QMRLogoSetPage::ScanLogoProc(LPVOID param) {
         FindClose(find);
     }
 
-    const BOOL stopped = page->m_bStopScan;
-    page->m_bScanEnded = TRUE;
     // The tiles belong to the window thread: it refreshes them when it gets the message.
-    if (!stopped && page->m_hPageWnd != nullptr)
+    if (!page->m_bStopScan && page->m_hPageWnd != nullptr)
         PostMessageW(page->m_hPageWnd, WM_LOGO_SCAN_END, 0, reinterpret_cast<LPARAM>(page));
+    page->m_bScanEnded = TRUE; // after the post: whoever sees the scan ended finds its message queued
     return 0;
 }
 
