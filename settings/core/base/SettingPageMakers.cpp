@@ -27,9 +27,6 @@ CQMRSettingBase* NewTimeSetPage() {
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
 }
-CQMRSettingBase* NewBkgroundSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewShotCupSetPage() {
     return new (std::nothrow) CQMRShotCupSetPage;
 }

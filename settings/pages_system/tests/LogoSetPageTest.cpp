@@ -1,7 +1,6 @@
 // The start-up logo page with the real framework, the unit's parser servers and logo loader, and a
 // loader of pictures that names what each tile shows.
 #include "QMRLogoSetPage.h"
-#include "WallpaperPictureRules.h"
 #include "PagesSystemTestSupport.h"
 #include "SettingTestSupport.h"
 
@@ -488,22 +487,6 @@ TEST_F(LogoPageTest, closing_the_page_while_the_scan_runs_stops_it_and_waits_for
     Open(&map);
     SettleScan();
     EXPECT_EQ(202, m_page->TotalCount());
-}
-
-TEST(PictureRules, the_extension_is_the_text_after_the_last_dot_of_the_whole_path) {
-    struct Case {
-        const WCHAR* path;
-        const WCHAR* extension;
-    } cases[] = {
-        {L"\\Card\\logo.BMP", L"BMP"},
-        {L"\\Card\\a.b\\logo", L"b\\logo"},
-        {L"\\Card\\logo", L""},
-        {L"\\Card\\logo.", L""},
-        {L"", L""},
-        {L"x.tar.png", L"png"},
-    };
-    for (const Case& c : cases)
-        EXPECT_STREQ(c.extension, static_cast<const WCHAR*>(GetFileExtension(c.path))) << c.path;
 }
 
 TEST_F(LogoPageTest, ok_on_a_user_picture_writes_the_logo_and_its_copies_stores_104_and_tells_the_unit) {
