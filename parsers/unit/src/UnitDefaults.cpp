@@ -101,7 +101,7 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"wifi.2.encryption", "4"},
             {"wifi.2.signal", "-85"},
             // Start-up logo loader.
-            {"logo.internal_count", "8"},
+            {"logo.internal_count", "18"},
             {"logo.applied_size", "0"},
             {"logo.chosen", "0"},
             {"logo.disabled_count", "0"},

@@ -24,9 +24,6 @@ CQMRSettingBase* NewTimeSetPage() {
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
 }
-CQMRSettingBase* NewLogoSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewShotCupSetPage() {
     return new (std::nothrow) CQMRShotCupSetPage;
 }
