@@ -486,9 +486,10 @@ std::vector<uint8_t> CMediaFileList::EncodeCacheRecord(const CString& path) {
     const std::vector<uint8_t> text =
         qmr::EncodeUtf16Le(std::wstring_view(path.GetString(), path.GetLength()));
     const uint32_t units = static_cast<uint32_t>(text.size() / 2);
-    std::vector<uint8_t> record{static_cast<uint8_t>(units), static_cast<uint8_t>(units >> 8),
-                                static_cast<uint8_t>(units >> 16), static_cast<uint8_t>(units >> 24)};
-    record.insert(record.end(), text.begin(), text.end());
+    std::vector<uint8_t> record(4 + text.size());
+    for (int i = 0; i < 4; ++i)
+        record[i] = static_cast<uint8_t>(units >> (8 * i));
+    std::copy(text.begin(), text.end(), record.begin() + 4);
     return record;
 }
 

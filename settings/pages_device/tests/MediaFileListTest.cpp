@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -463,6 +464,28 @@ TEST(MediaFileListCache, records_spanning_reads_of_the_buffer_load_whole) {
     std::list<CString> loaded;
     EXPECT_TRUE(CMediaFileList::LoadList(L"\\big.cache", loaded));
     EXPECT_EQ(loaded, expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MediaFileListDevice, the_default_card_holds_samples_of_songs_clips_pictures_and_programs) {
+    qmr::testing::TempDevice device;
+    std::filesystem::copy(std::string(QMR_DEVICE_WINDOWS_DIR) + "/../Storagecard",
+                          device.fs() / "Storagecard", std::filesystem::copy_options::recursive);
+    NoticeLog log;
+    HWND wnd = MakeNoticeWindow(&log);
+    CMediaFileList list;
+    const wchar_t* filters[] = {L"|mp3|wma|wav|", L"|avi|", L"|bmp|jpg|", L"|exe|"};
+    for (int t = 0; t < CMediaFileList::kTypeCount; ++t)
+        list.SetExtFilter(filters[t], static_cast<Type>(t));
+    ASSERT_TRUE(list.StartSearch(wnd, L"\\Storagecard", kAll));
+    ASSERT_TRUE(WaitForNotices(log, 1));
+    for (int t = 0; t < CMediaFileList::kTypeCount; ++t)
+        EXPECT_GE(list.GetFileCount(static_cast<Type>(t)), 1) << filters[t];
+    EXPECT_GE(list.GetFileCount(kMusic), 2) << "songs in two folders, for next and previous";
+    DestroyWindow(wnd);
 }
 
 } // namespace
