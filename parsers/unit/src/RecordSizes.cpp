@@ -21,6 +21,7 @@ size_t KnownRecordSize(UINT message, WPARAM wParam) {
         {WM_COMM_INFO, WPARAM_COMM_STATUS, sizeof(stCommStatus)},
         {WM_COMM_INFO, WPARAM_COMM_VOLUMERANGE, sizeof(stCommVolumeRange)},
         {WM_COMM_INFO, WPARAM_COMM_DATETIME, 5 * sizeof(int32_t)},
+        {WM_COMM_INFO, WPARAM_COMM_NAVIPATH, sizeof(stCommNaviPath)},
         // Audio parser.
         {WM_AUDIO_INFO, WPARAM_AUDIO_ATBU, sizeof(STAUDIOATBU)},
         {WM_AUDIO_INFO, WPARAM_AUDIO_ATBUEX, sizeof(STAUDIOATBUEX)},

@@ -18,9 +18,6 @@ CQMRSettingBase* NewSettingMainPage() {
 CQMRSettingBase* NewSystemSetPage() {
     return new (std::nothrow) CQMRSystemSetPage;
 }
-CQMRSettingBase* NewNaviSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewTimeSetPage() {
     return new (std::nothrow) CQMRTimeSetPage;
 }
