@@ -48,11 +48,15 @@ protected:
     void Deliver() {
         MSG msg;
         while (PeekMessageW(&msg, m_wnd, 0, 0, PM_REMOVE)) {
-            m_watchNotices += msg.message == WM_NAVI_CARDWATCH ? 1 : 0;
             if (msg.message >= WM_USER)
                 m_page->WindowProc(msg.message, msg.wParam, msg.lParam);
             else
                 DispatchMessageW(&msg);
+            // Stop after what the watch posted, so that a test sees the page just after it.
+            if (msg.message == WM_NAVI_CARDWATCH) {
+                ++m_watchNotices;
+                return;
+            }
         }
         qmr::PumpMessages();
     }
@@ -174,7 +178,8 @@ TEST_F(NaviCardWatchTest, the_watch_indexes_the_card_and_again_when_it_goes_and_
     m_page->m_strCurFolder = L"\\Storagecard\\Maps";
     qmr::debuglog::Clear();
     StartWatch();
-    ASSERT_TRUE(DeliverUntil([&] { return m_page->m_bScanning == 1; })) << "the watch asked for a search";
+    ASSERT_TRUE(DeliverUntil([&] { return m_watchNotices >= 1; })) << "the watch asked for a search";
+    EXPECT_EQ(m_page->m_bScanning, 1) << "busy while the accepted search runs";
     ASSERT_TRUE(SearchDelivered());
     EXPECT_EQ(m_page->m_MediaList.GetFileCount(CMediaFileList::MEDIA_TYPE0), 5);
     HWND owner = nullptr;
@@ -213,7 +218,7 @@ TEST_F(NaviCardWatchTest, a_refused_search_leaves_the_busy_flag_clear) {
 TEST_F(NaviCardWatchTest, leaving_the_page_while_the_watch_waits_ends_it_at_once_and_cleanly) {
     OpenIndexed();
     StartWatch();
-    ASSERT_TRUE(DeliverUntil([&] { return m_page->m_bScanning == 1; }));
+    ASSERT_TRUE(DeliverUntil([&] { return m_watchNotices >= 1; }));
     ASSERT_TRUE(SearchDelivered());
     std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the watch is in its wait
     HANDLE thread = m_page->m_hMonitorThread;
