@@ -460,6 +460,11 @@ void CQMRPage::CreateCtrls() {}
 int CQMRPage::CreateXMLCtrls() {
     if (m_pImpl->xmlPath.empty())
         return 0;
+    // A page's own layout file is optional: without one the page makes its controls in code.
+    std::wstring layout = qmr::frame::BesideProgram(m_pImpl->xmlPath.c_str());
+    if (!layout.empty() && GetFileAttributesW(layout.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND))
+        return 0;
     qmr::frame::CtrlRecords records;
     if (!qmr::frame::ReadLayoutFile(m_pImpl->xmlPath.c_str(), records))
         return 0;

@@ -1,6 +1,8 @@
 // The page framework's page behaviour: building controls, interfaces, keys, parser reports and texts.
 #include "FrameTestSupport.h"
 
+#include "qmr/frame/LivePages.h"
+
 #include "qmr/debuglog.h"
 #include "qmr/testing/TempDevice.h"
 
@@ -43,13 +45,20 @@ TEST(Page, init_page_falls_back_to_create_ctrls_when_the_layout_yields_nothing) 
     qmr::testing::TempDevice device;
     device.writeFile("Windows/Broken.xml", "<Layout><Ctrl id='1' type='button'");
     device.writeFile("Windows/Empty.xml", "<Layout/>");
-    for (const wchar_t* layout : {L"", L"Missing.xml", L"Broken.xml", L"Empty.xml"}) {
+    // A missing layout is optional and says nothing; a broken one is logged.
+    const struct {
+        const wchar_t* layout;
+        bool logged;
+    } cases[] = {{L"", false}, {L"Missing.xml", false}, {L"Broken.xml", true}, {L"Empty.xml", false}};
+    for (const auto& [layout, logged] : cases) {
+        qmr::debuglog::Clear();
         TestPage page;
         page.SetXMLPath(layout);
         page.InitPage();
         EXPECT_EQ(page.createCtrlsCalls, 1) << layout;
         EXPECT_EQ(page.initLanguageCalls, 1) << layout;
         EXPECT_NE(page.GetCtrl(100), nullptr) << layout;
+        EXPECT_EQ(logged, qmr::debuglog::Contains(L"[frame] layout")) << layout;
     }
 }
 
@@ -257,4 +266,25 @@ TEST(Page, title_shown_state_and_icons_are_kept) {
     EXPECT_EQ(page.ClosePage(), 1);
     EXPECT_FALSE(page.IsPageShown());
     EXPECT_FALSE(early->GetCtrlState()->pageShown);
+}
+
+TEST(Page, the_head_title_is_the_newest_shown_page_s_and_a_page_without_one_leaves_the_one_below) {
+    TestPage menu;
+    menu.ShowPage(1);
+    EXPECT_EQ(qmr::frame::HeadTitle(), L"");
+    menu.SetTitleText(L"Settings");
+    EXPECT_EQ(qmr::frame::HeadTitle(), L"Settings");
+    {
+        TestPage sub;
+        sub.ShowPage(1);
+        EXPECT_EQ(qmr::frame::HeadTitle(), L"Settings"); // no title of its own
+        sub.SetTitleText(L"GPS Monitor");
+        EXPECT_EQ(qmr::frame::HeadTitle(), L"GPS Monitor");
+        sub.ShowPage(0);
+        EXPECT_EQ(qmr::frame::HeadTitle(), L"Settings");
+        sub.ShowPage(1);
+    }
+    EXPECT_EQ(qmr::frame::HeadTitle(), L"Settings"); // the sub-page is gone
+    menu.ShowPage(0);
+    EXPECT_EQ(qmr::frame::HeadTitle(), L"");
 }

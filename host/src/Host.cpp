@@ -4,10 +4,13 @@
 #include "CHostImageLoader.h"
 #include "CHostProcessor.h"
 #include "CHostStorageCard.h"
+#include "CHostHeadBand.h"
+#include "CHostWallpaper.h"
 #include "DumpItems.h"
 #include "HostJson.h"
 #include "ServerSetup.h"
 
+#include <QMRShellMsg.h>
 #include <parsers/QMRParserEvent.h>
 #include <qmr/clock.h>
 #include <qmr/frame/LayoutReader.h>
@@ -38,6 +41,59 @@ typedef int (*PFN_CREATEPAGE)(CQMRPage**, int);
 
 template <class Fn> Fn Export(HMODULE module, const char* name) {
     return reinterpret_cast<Fn>(GetProcAddress(module, name));
+}
+
+bool OnDevice(const std::wstring& file) {
+    if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    return file.find_first_of(L"\\/") == std::wstring::npos &&
+           GetFileAttributesW((L"\\Windows\\" + file).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Why LoadLibraryW refused a file, in words, with the loader's own reason when it logged one after `logged`.
+std::string LoadFailure(const std::wstring& file, DWORD error, size_t logged) {
+    std::string words;
+    switch (error) {
+    case ERROR_MOD_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        if (!OnDevice(file)) {
+            words =
+                "no such file on the device (a unit path such as \\Windows\\OptionDeck.dll, or a bare name "
+                "found in \\Windows)";
+            if (file.find(L'/') != std::wstring::npos)
+                words += "; host paths are not unit paths";
+        } else {
+            words = "a library it needs is missing";
+        }
+        break;
+    case ERROR_BAD_FORMAT:
+        words = "not a library this machine can load";
+        break;
+    case ERROR_PROC_NOT_FOUND:
+        words = "a function it imports is missing";
+        break;
+    case ERROR_ACCESS_DENIED:
+        words = "the path leaves the device (.. or a link)";
+        break;
+    case ERROR_INVALID_NAME:
+        words = "not a valid unit file name";
+        break;
+    default:
+        words = "error " + std::to_string(error);
+    }
+    const std::vector<std::wstring> lines = qmr::debuglog::Entries();
+    const std::wstring loader = L"LoadLibraryW: ";
+    for (size_t i = logged; i < lines.size(); ++i) {
+        if (lines[i].rfind(loader, 0) != 0)
+            continue;
+        std::wstring detail = lines[i].substr(loader.size());
+        while (!detail.empty() && (detail.back() == L'\n' || detail.back() == L'\r'))
+            detail.pop_back();
+        words += " (" + qmr::Utf8FromWide(detail) + ")";
+        break;
+    }
+    return words;
 }
 
 } // namespace
@@ -118,6 +174,9 @@ bool Host::Start(std::string& error) {
         OutputDebugStringW(L"[host] no common parser (QMRCommParser.dll not registered); pages get none\r\n");
     }
     m_processor = std::make_unique<CHostProcessor>();
+    m_wallpaper = std::make_unique<CHostWallpaper>();
+    m_wallpaper->Reload();
+    m_headBand = std::make_unique<CHostHeadBand>();
     // The change comes inside the language page's own call: the pages reload on the next turn.
     m_processor->SetLanguageChangedHandler([this] { PostMessageW(m_hostWnd, WM_QMRHOST_LANGUAGE, 0, 0); });
     m_menuToken = unit::SimUnit::Instance().SubscribeMenuKeys(
@@ -133,6 +192,12 @@ void Host::OnMenuKey(UINT key, UINT subPage) {
 
 std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
     std::vector<const std::vector<IQMRCtrlBase*>*> lists;
+    if (m_wallpaper != nullptr)
+        lists.push_back(&m_wallpaper->DisplayList());
+    if (m_headBand != nullptr) {
+        m_headBand->Update(); // the title of whatever page is now in front
+        lists.push_back(&m_headBand->DisplayList());
+    }
     for (int pass = 0; pass < 3; ++pass)
         for (const auto& p : m_pages) {
             int rank = p->pageId == 17 ? 0 : (p->pageId == 255 ? 2 : 1);
@@ -140,6 +205,10 @@ std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
                 lists.push_back(&p->loader->DisplayList());
         }
     return lists;
+}
+
+HostWallpaper Host::Wallpaper() const {
+    return m_wallpaper != nullptr ? m_wallpaper->State() : HostWallpaper();
 }
 
 HostedPage* Host::Find(int pageId) {
@@ -160,9 +229,11 @@ bool Host::LoadPage(const std::wstring& file, std::string& error) {
     if (!m_started && !Start(error))
         return false;
     std::string name = qmr::Utf8FromWide(file);
+    const size_t logged = qmr::debuglog::Entries().size();
     HMODULE module = LoadLibraryW(file.c_str());
     if (module == nullptr) {
-        error = "cannot load page plug-in " + name + " (error " + std::to_string(GetLastError()) + ")";
+        DWORD why = GetLastError();
+        error = "cannot load page plug-in " + name + ": " + LoadFailure(file, why, logged);
         return false;
     }
     auto queryPageId = Export<PFN_QUERYPAGEID>(module, "QueryPageId");
@@ -276,6 +347,8 @@ void Host::Stop() {
     }
     Turn();
     m_processor.reset();
+    m_wallpaper.reset();
+    m_headBand.reset();
     CHostStorageCard::InsertAll();
     if (m_comInit)
         CoUninitialize();
@@ -293,6 +366,19 @@ bool Host::Switch(UINT subPage, std::string& error) {
     m_subPage = subPage;
     settings->page->SwitchSubPage(subPage);
     return true;
+}
+
+bool Host::SubPageShown() const {
+    for (const auto& p : m_pages) {
+        if (p->pageId != kSettingsPage)
+            continue;
+        for (IQMRCtrlBase* ctrl : p->loader->DisplayList()) {
+            const stCtrlState* s = ctrl->GetCtrlState();
+            if (s->visible && s->attached && s->pageShown && s->subPageId != kMenuSubPage)
+                return true;
+        }
+    }
+    return false;
 }
 
 void Host::Turn() {
@@ -400,6 +486,9 @@ LRESULT CALLBACK Host::PageWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
         qmr::TakeUpdateRect(wnd, &area);
         return 0;
     }
+    // A page stored new wallpaper values; the page may want the message as well.
+    if (msg == WM_WALLPAPER_CHANGED && self->m_wallpaper != nullptr)
+        self->m_wallpaper->Changed();
     // Page timers on the window, host commands and posted notifications go to the page.
     if (msg == WM_TIMER || msg >= WM_USER)
         return hosted->page->WindowProc(msg, wParam, lParam);
@@ -542,7 +631,8 @@ std::string Host::Dump() const {
     out += "],\"switches\":[";
     for (size_t i = 0; i < m_switches.size(); ++i)
         out += (i ? "," : "") + std::to_string(m_switches[i]);
-    out += "],\"calls\":[";
+    out += "],\"wallpaper\":" + (m_wallpaper != nullptr ? m_wallpaper->Json() : std::string("null"));
+    out += ",\"calls\":[";
     first = true;
     for (const unit::CallRecord& call : unit::SimUnit::Instance().Calls()) {
         if (!first)
@@ -634,6 +724,8 @@ std::string Host::Summary() const {
     for (const auto& p : m_pages)
         out += "page " + std::to_string(p->pageId) + " (" + qmr::Utf8FromWide(p->file) +
                "): " + PageSummary(*p, true) + "\n";
+    if (m_wallpaper != nullptr)
+        out += "wallpaper: " + m_wallpaper->Json() + "\n";
     out += std::to_string(unit::SimUnit::Instance().Calls().size()) + " parser calls, " +
            std::to_string(qmr::debuglog::Entries().size()) + " debug lines\n";
     return out;

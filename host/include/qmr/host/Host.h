@@ -16,6 +16,16 @@ namespace qmr::host {
 
 class CHostImageLoader;
 class CHostProcessor;
+class CHostHeadBand;
+class CHostWallpaper;
+
+// The wallpaper drawn below every page, as the registry names it.
+struct HostWallpaper {
+    std::wstring path; // "WallPaper": a skin file or a picture file
+    DWORD index = 0;   // "WallPaperIndex": the skin's image
+    bool drawn = false;
+    int changes = 0; // WM_WALLPAPER_CHANGED taken
+};
 
 // One loaded page plug-in and the page object it handed out.
 struct HostedPage {
@@ -50,11 +60,16 @@ public:
     const std::vector<std::unique_ptr<HostedPage>>& Pages() const { return m_pages; }
     HostedPage* Find(int pageId);
     // Every page's display list for the renderer, bottom first: the settings page, then the others, the tip
-    // page (255) on top.
+    // page (255) on top; below them all the wallpaper.
     std::vector<const std::vector<IQMRCtrlBase*>*> DisplayLists() const;
 
     // SwitchSubPage on the settings page (17).
     bool Switch(UINT subPage, std::string& error);
+    // Whether the settings page now draws a sub-page: some drawn control of a page object other than the
+    // main menu's (whose controls carry sub-page kMenuSubPage). False after a switch to a number no page
+    // has, or whose page is not built.
+    bool SubPageShown() const;
+    static constexpr UINT kMenuSubPage = 1;
     // One turn of the loop: the unit's due reports, every pending message and due timer.
     void Turn();
     // Lets ms of virtual time pass, firing timers in order; false on the real clock.
@@ -99,6 +114,9 @@ public:
     // Keeps the settings page's sub-page and drawn controls under label (a script's switch) for Summary.
     void NoteStep(const std::string& label);
 
+    // The wallpaper read at Start and again on each WM_WALLPAPER_CHANGED a page posts.
+    HostWallpaper Wallpaper() const;
+
     IQMRCommParser* CommParser() const { return m_commParser; }
     IQMRProcessor* Processor() const;
     HWND Window() const { return m_hostWnd; }
@@ -122,6 +140,8 @@ private:
     HWND m_hostWnd = nullptr;
     IQMRCommParser* m_commParser = nullptr;
     std::unique_ptr<CHostProcessor> m_processor;
+    std::unique_ptr<CHostWallpaper> m_wallpaper;
+    std::unique_ptr<CHostHeadBand> m_headBand;
     UINT m_subPage = 0;
     int m_menuToken = 0;
     std::vector<std::unique_ptr<HostedPage>> m_pages;
