@@ -11,6 +11,7 @@
 #include <parsers/QMRCommParser.h>
 #include <parsers/QMRFSettingParser.h>
 #include <parsers/QMRMediaParsers.h>
+#include <parsers/QMRWifiInfo.h>
 #include <parsers/QMRSettingParser.h>
 
 #include <gtest/gtest.h>
@@ -791,6 +792,9 @@ TEST_F(SimUnitTest, every_record_report_refuses_an_injected_record_one_byte_shor
         {Server::DvdVirt, WM_DVDVIRT_INFO, 5, 8},
         {Server::Ipod, WM_IPOD_INFO, 2, 4},
         {Server::SatRadio, WM_SATRADIO_INFO, 3, sizeof(stSatRadioStation)},
+        {Server::Wifi, WM_WIFI_INFO, WPARAM_WIFI_CONNECTITEM, sizeof(LISTWIFIITEMINFO)},
+        {Server::Wifi, WM_WIFI_INFO, WPARAM_WIFI_ADDLIST, sizeof(LISTWIFIITEMINFO)},
+        {Server::Wifi, WM_WIFI_INFO, WPARAM_WIFI_DELLIST, sizeof(LISTWIFIITEMINFO)},
     };
     for (const Case& c : cases) {
         auto object = attach(c.server);

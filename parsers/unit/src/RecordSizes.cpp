@@ -5,6 +5,7 @@
 #include <parsers/QMRCommParser.h>
 #include <parsers/QMRFSettingParser.h>
 #include <parsers/QMRMediaParsers.h>
+#include <parsers/QMRWifiInfo.h>
 
 namespace qmr::unit {
 
@@ -41,6 +42,10 @@ size_t KnownRecordSize(UINT message, WPARAM wParam) {
         {WM_SETTING_INFO, kReportLogoEnable, kLogoIds * sizeof(int32_t)},
         // Factory parser.
         {WM_FSETTING_INFO, WPARAM_FSET_VALUES, FSET_MAX_ITEMS * sizeof(int32_t)},
+        // Wi-Fi parser: network records, kept by the page by pointer.
+        {WM_WIFI_INFO, WPARAM_WIFI_CONNECTITEM, sizeof(LISTWIFIITEMINFO)},
+        {WM_WIFI_INFO, WPARAM_WIFI_ADDLIST, sizeof(LISTWIFIITEMINFO)},
+        {WM_WIFI_INFO, WPARAM_WIFI_DELLIST, sizeof(LISTWIFIITEMINFO)},
         // Media parsers.
         {WM_RADIO_INFO, WPARAM_RADIO_STATION, sizeof(stRadioStation)},
         {WM_DVD_INFO, WPARAM_DVD_PLAYSTATE, sizeof(stMediaPlayState)},

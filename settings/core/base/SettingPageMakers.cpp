@@ -33,6 +33,3 @@ CQMRSettingBase* NewShotCupSetPage() {
 CQMRSettingBase* NewNetWorkPage() {
     return nullptr;
 }
-CQMRSettingBase* NewWifiPage() {
-    return nullptr;
-}
