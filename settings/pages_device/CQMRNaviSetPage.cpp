@@ -477,6 +477,8 @@ LRESULT CQMRNaviSetPage::DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) 
         OnButtonRelease(LOWORD(wParam));
     else if (msg == WM_PAGE_KEY && lParam == PAGEKEY_RELEASE)
         OnButtonRelease(static_cast<UINT>(wParam));
+    else if (msg == WM_LIST_SELECT && static_cast<int>(lParam) != -1 && IndexRowChosen())
+        FileListCursel(); // the list holds the media index's rows, not the browser's
     else if (msg == WM_LIST_SELECT && static_cast<int>(lParam) != -1)
         m_FileBrowser.OnItemChosen();
     return CQMRSettingBase::DefWindowProcW(msg, wParam, lParam);
@@ -588,7 +590,11 @@ void CQMRNaviSetPage::OnProgramChosen(const CString& path) {
 // ---- reports ----
 
 LRESULT CQMRNaviSetPage::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMM_INFO) {
+    if (msg == WM_NAVI_CARDWATCH) {
+        OnCardWatch(wParam);
+    } else if (msg == WM_MEDIALIST_NOTIFY && wParam == MEDIALIST_SEARCH_ENDED) {
+        OnFileEnumEnd();
+    } else if (msg == WM_COMM_INFO) {
         OnCommInfo(wParam, lParam);
     } else if (msg == WM_BT_INFO && wParam == WPARAM_BT_VERSION) {
         if (lParam != 0 && GetCtrl(kBtLine) != nullptr) {

@@ -10,11 +10,24 @@
 #include <parsers/QMRBluetoothParser.h>
 
 #include "CFileBrowser.h"
+#include "CMediaFileList.h"
 #include "CQMRSettingBase.h"
 #include "CQMRString.h"
 
 #include <atomic>
+#include <list>
 #include <vector>
+
+// The card watch to the window thread (posted to the page window): wParam a CARDWATCH_* change.
+#define WM_NAVI_CARDWATCH 0xBDB
+#define CARDWATCH_STARTED 0  // the watch began: index the card
+#define CARDWATCH_CARD_IN 1  // the card came
+#define CARDWATCH_CARD_OUT 2 // the card went
+
+// Kinds of the indexed view's rows in list 1618 (the row's data word).
+#define NAVIROW_FOLDER 1
+#define NAVIROW_FILE 2
+#define NAVIROW_PARENT 3
 
 class CQMRNaviSetPage : public CQMRSettingBase {
 public:
@@ -32,6 +45,9 @@ protected:
     void CreateCtrls() override; // 28
 
 public:
+    void OnFileEnumEnd() override; // 35: the media index has finished
+
+public:
     // Fills the version view once the controls exist, from the layout file or from CreateCtrls.
     void InitNaviInfo();
     // 1: the browser view (list and close button); 0: the version view (the info set), prompt hidden.
@@ -45,6 +61,18 @@ public:
     // The file browser's callback: a chosen program becomes the navigation program.
     static LRESULT OnFileBrowser(UINT event, WPARAM data, LPARAM length);
 
+    // The card watch and the media index's folder view in list 1618; nothing in the page starts the watch
+    // or calls these (a build that wires them starts MonitorDirProc as described below).
+    static DWORD WINAPI MonitorDirProc(void* page);
+    // Window thread: a change the watch posted (WM_NAVI_CARDWATCH).
+    void OnCardWatch(WPARAM change);
+    int UpdateList();
+    BOOL UpdateFile(const wchar_t* folder, CMediaFileList::MediaType type);
+    int ClearList();
+    int AddListItem(const wchar_t* path, int kind, int number);
+    int ExtractFileName(const wchar_t* path, wchar_t* out, int size);
+    void FileListCursel();
+
     IQMRBluetoothParser* m_pBtParser = nullptr;
     // The card watch: a thread started with the page as its parameter, m_bMonitorRun set and its handle in
     // m_hMonitorThread. It waits on m_hDirNotify and m_hMonitorStop together and returns once the stop event
@@ -54,14 +82,16 @@ public:
     HANDLE m_hMonitorThread = nullptr;
     HANDLE m_hDirNotify = nullptr;
     std::atomic<int> m_bMonitorRun{0};
-    HANDLE m_hMonitorStop = nullptr;          // manual-reset event
-    std::vector<IQMRCtrlBase*> m_vtInfoCtrls; // the version view's controls, borrowed; may repeat
+    HANDLE m_hMonitorStop = nullptr;             // manual-reset event
+    std::list<stMediaFileItem> m_lstFolderItems; // one folder's items, copied out of the index
+    std::vector<IQMRCtrlBase*> m_vtInfoCtrls;    // the version view's controls, borrowed; may repeat
     UINT_PTR m_nPromptTimer = 0;
     UINT_PTR m_nRetryTimer = 0;
     int m_bScanning = 0; // the media index is searching the card: the prompt says so
     CStringArray m_arVersions;
     CString m_strMcuVer;
     CString m_strSerialNo;
+    CMediaFileList m_MediaList;
     CFileBrowser m_FileBrowser;
 
     static CQMRNaviSetPage* m_spThis; // the live page, for the timer procedure and the browser's callback
@@ -84,6 +114,8 @@ private:
     void OnProgramChosen(const CString& path);
     void StopTimer(UINT_PTR& timer);
     void StopMonitorThread();
+    // The row last touched in list 1618 is one of the index view's (its column 1 holds a path).
+    bool IndexRowChosen();
 };
 
 // The container's maker for sub-page 3.
