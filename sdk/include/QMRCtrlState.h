@@ -19,6 +19,8 @@ struct stListRowState {
 struct stCtrlState {
     // Every control.
     UINT id = 0;
+    // Bumped by every change to the state: a control whose revision is unchanged looks the same.
+    uint32_t revision = 0;
     GUID type = {};
     UINT pageId = 0;
     UINT subPageId = 0;

@@ -4,8 +4,8 @@
 LRESULT CQMRButton::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     if (command == BTNCMD_SETUP1278 || command == LABELCMD_SETSTYLE) {
         if (command == LABELCMD_SETSTYLE)
-            m_state.labelStyle = static_cast<int>(wParam);
-        m_state.options[command] = {wParam, lParam};
+            Edit().labelStyle = static_cast<int>(wParam);
+        Edit().options[command] = {wParam, lParam};
         return 0;
     }
     return CQMRCtrl::Command(command, wParam, lParam);

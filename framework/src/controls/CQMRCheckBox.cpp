@@ -5,13 +5,13 @@ LRESULT CQMRCheckBox::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     switch (command) {
     case CTRLCMD_SETCHECK:
     case CTRLCMD_INITCHECK:
-        m_state.checked = static_cast<int>(static_cast<LONG>(wParam));
+        Edit().checked = static_cast<int>(static_cast<LONG>(wParam));
         return 0;
     case CTRLCMD_SETBITMAP:
-        m_state.marked = wParam != 0 ? 1 : 0;
+        Edit().marked = wParam != 0 ? 1 : 0;
         return 0;
     case CTRLCMD_SETUP772:
-        m_state.options[command] = {wParam, lParam};
+        Edit().options[command] = {wParam, lParam};
         return 0;
     }
     return CQMRCtrl::Command(command, wParam, lParam);

@@ -26,10 +26,10 @@ CQMRCtrl* AsFrameworkCtrl(IQMRCtrlBase* ctrl) {
 }
 
 CQMRCtrl::CQMRCtrl(const GUID& type, UINT id, const RECT& rect) {
-    m_state.type = type;
-    m_state.id = id;
-    m_state.rect = rect;
-    m_state.layoutRect = rect;
+    Edit().type = type;
+    Edit().id = id;
+    Edit().rect = rect;
+    Edit().layoutRect = rect;
 }
 
 CQMRCtrl::~CQMRCtrl() = default;
@@ -37,16 +37,16 @@ CQMRCtrl::~CQMRCtrl() = default;
 void CQMRCtrl::Bind(CQMRPage* owner, UINT pageId, UINT subPageId, PFN_QMRCTRLCALLBACK callback,
                     void* context) {
     m_pOwner = owner;
-    m_state.pageId = pageId;
-    m_state.subPageId = subPageId;
+    Edit().pageId = pageId;
+    Edit().subPageId = subPageId;
     m_pfnCallBack = callback;
     m_pCallBackParam = context;
 }
 
 void CQMRCtrl::Detach() {
     StopHoldTimer();
-    m_state.attached = false;
-    m_state.pressed = false;
+    Edit().attached = false;
+    Edit().pressed = false;
     m_bHeld = false;
     m_pOwner = nullptr;
     m_pfnCallBack = nullptr;
@@ -81,9 +81,9 @@ STDMETHODIMP_(ULONG) CQMRCtrl::Release() {
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::EnableCtrl(BOOL enable) {
-    m_state.enabled = enable != FALSE;
-    if (!m_state.enabled && !TakesTouchWhenDisabled()) {
-        m_state.pressed = false;
+    Edit().enabled = enable != FALSE;
+    if (!State().enabled && !TakesTouchWhenDisabled()) {
+        Edit().pressed = false;
         m_bHeld = false;
         StopHoldTimer();
     }
@@ -93,9 +93,9 @@ STDMETHODIMP_(BOOL) CQMRCtrl::EnableCtrl(BOOL enable) {
 STDMETHODIMP_(BOOL) CQMRCtrl::ShowCtrl(int show) {
     if (show != CTRL_HIDE && show != CTRL_SHOW && show != 1)
         return FALSE;
-    m_state.visible = show != CTRL_HIDE;
-    if (!m_state.visible) {
-        m_state.pressed = false;
+    Edit().visible = show != CTRL_HIDE;
+    if (!State().visible) {
+        Edit().pressed = false;
         m_bHeld = false;
         StopHoldTimer();
     }
@@ -103,36 +103,36 @@ STDMETHODIMP_(BOOL) CQMRCtrl::ShowCtrl(int show) {
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::IsCtrlVisible() {
-    return m_state.visible;
+    return State().visible;
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::GetCtrlRect(RECT* rect) {
     if (!rect)
         return FALSE;
-    *rect = m_state.rect;
+    *rect = State().rect;
     return TRUE;
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::GetCtrlLayoutRect(RECT* rect) {
     if (!rect)
         return FALSE;
-    *rect = m_state.layoutRect;
+    *rect = State().layoutRect;
     return TRUE;
 }
 
 STDMETHODIMP_(UINT) CQMRCtrl::GetCtrlID() {
-    return m_state.id;
+    return State().id;
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::SetText(const WCHAR* text) {
-    m_state.text = text ? text : L"";
+    Edit().text = text ? text : L"";
     return TRUE;
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::MoveCtrl(const RECT* rect) {
     if (!rect)
         return FALSE;
-    m_state.rect = *rect;
+    Edit().rect = *rect;
     OnMoved();
     return TRUE;
 }
@@ -143,8 +143,8 @@ STDMETHODIMP_(BOOL) CQMRCtrl::MoveCtrlTo(int x, int y, int width, int height) {
 }
 
 void CQMRCtrl::SetImages(const WCHAR* skinPath, const std::vector<int>& images) {
-    m_state.skinPath = skinPath ? skinPath : L"";
-    m_state.images.assign(images.begin(), images.begin() + std::min<size_t>(images.size(), kMaxImages));
+    Edit().skinPath = skinPath ? skinPath : L"";
+    Edit().images.assign(images.begin(), images.begin() + std::min<size_t>(images.size(), kMaxImages));
 }
 
 BOOL STDMETHODCALLTYPE CQMRCtrl::SetCtrlImage(const WCHAR* skinPath, int count, ...) {
@@ -163,33 +163,33 @@ BOOL STDMETHODCALLTYPE CQMRCtrl::SetCtrlImage(const WCHAR* skinPath, int count, 
 BOOL STDMETHODCALLTYPE CQMRCtrl::SetCtrlColors(int count, ...) {
     if (count < 0 || count > kMaxColors)
         return FALSE;
-    m_state.colors.clear();
+    Edit().colors.clear();
     va_list ap;
     va_start(ap, count);
     for (int i = 0; i < count; ++i)
-        m_state.colors.push_back(static_cast<COLORREF>(va_arg(ap, unsigned int)));
+        Edit().colors.push_back(static_cast<COLORREF>(va_arg(ap, unsigned int)));
     va_end(ap);
     return TRUE;
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::SetCtrlIntList(const std::vector<int>& values) {
-    m_state.intList = values;
+    Edit().intList = values;
     return TRUE;
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::SetCtrlFont(int count, const LOGFONTW* fonts) {
     if (count < 1 || !fonts)
         return FALSE;
-    m_state.font = fonts[0];
-    m_state.font.lfFaceName[LF_FACESIZE - 1] = L'\0'; // a face name may come unterminated
-    m_state.hasFont = true;
+    Edit().font = fonts[0];
+    Edit().font.lfFaceName[LF_FACESIZE - 1] = L'\0'; // a face name may come unterminated
+    Edit().hasFont = true;
     return TRUE;
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::SetTextRect(const RECT* rect) {
     if (!rect)
         return FALSE;
-    m_state.textRect = *rect;
+    Edit().textRect = *rect;
     return TRUE;
 }
 
@@ -199,14 +199,14 @@ STDMETHODIMP_(BOOL) CQMRCtrl::MoveTextRect(int x, int y, int width, int height) 
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::SetTextFormat(UINT drawTextFlags) {
-    m_state.textFormat = drawTextFlags;
+    Edit().textFormat = drawTextFlags;
     return TRUE;
 }
 
 LRESULT CQMRCtrl::Refuse(UINT command, const wchar_t* why) {
     wchar_t line[160];
     swprintf(line, sizeof line / sizeof line[0], L"[frame] control %u refuses command 0x%X: %ls\r\n",
-             m_state.id, command, why);
+             State().id, command, why);
     OutputDebugStringW(line);
     return -1;
 }
@@ -227,12 +227,12 @@ LRESULT CQMRCtrl::Command(UINT command, WPARAM, LPARAM) {
 }
 
 bool CQMRCtrl::Contains(POINT pt) const {
-    const RECT& r = m_state.rect;
+    const RECT& r = State().rect;
     return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::HitTest(POINT pt) {
-    return m_state.attached && m_state.visible && Contains(pt) && TakesTouches();
+    return State().attached && State().visible && Contains(pt) && TakesTouches();
 }
 
 // Keeps the control alive through a touch: the page may delete it while handling the report.
@@ -248,11 +248,11 @@ private:
 };
 
 STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchDown(POINT pt) {
-    if (!HitTest(pt) || (!m_state.enabled && !TakesTouchWhenDisabled()))
+    if (!HitTest(pt) || (!State().enabled && !TakesTouchWhenDisabled()))
         return FALSE;
     TouchHold hold(this);
     m_bHeld = true;
-    m_state.pressed = true;
+    Edit().pressed = true;
     OnPress(pt);
     if (m_bHeld)
         StartHoldTimer();
@@ -263,7 +263,7 @@ STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchMove(POINT pt) {
     if (!m_bHeld)
         return FALSE;
     TouchHold hold(this);
-    m_state.pressed = Contains(pt); // the pressed look follows the finger
+    Edit().pressed = Contains(pt); // the pressed look follows the finger
     OnDrag(pt);
     return TRUE;
 }
@@ -273,7 +273,7 @@ STDMETHODIMP_(BOOL) CQMRCtrl::OnTouchUp(POINT pt) {
         return FALSE;
     TouchHold hold(this);
     m_bHeld = false;
-    m_state.pressed = false;
+    Edit().pressed = false;
     StopHoldTimer();
     OnRelease(pt, Contains(pt));
     return TRUE;
@@ -296,12 +296,12 @@ void CQMRCtrl::OnRelease(POINT, bool inside) {
 }
 
 void CQMRCtrl::Report(UINT event, UINT value) {
-    if (!m_state.attached)
+    if (!State().attached)
         return;
     // Keep the control alive while the page handles the event (a page may delete it meanwhile).
     AddRef();
     if (m_pfnCallBack)
-        m_pfnCallBack(this, m_state.type, event, m_pCallBackParam, value);
+        m_pfnCallBack(this, State().type, event, m_pCallBackParam, value);
     else if (m_pOwner)
         m_pOwner->OnCtrlEvent(this, event, value);
     Release();
@@ -309,7 +309,7 @@ void CQMRCtrl::Report(UINT event, UINT value) {
 
 void CQMRCtrl::StartHoldTimer() {
     bool viaCommon = false;
-    if (m_nHoldTimer || !m_pOwner || m_pOwner->GetPageCtrlKeyID(m_state.id, viaCommon) == 0)
+    if (m_nHoldTimer || !m_pOwner || m_pOwner->GetPageCtrlKeyID(State().id, viaCommon) == 0)
         return;
     UINT_PTR id = SetTimer(nullptr, 0, kHoldDelayMs, &CQMRCtrl::HoldTimerProc);
     if (!id)

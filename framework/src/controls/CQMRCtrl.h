@@ -15,7 +15,7 @@ public:
     CQMRPage* Owner() const { return m_pOwner; }
     // The page lets go of the control: no more reports, no more touches.
     void Detach();
-    void SetPageShown(bool shown) { m_state.pageShown = shown; }
+    void SetPageShown(bool shown) { Edit().pageShown = shown; }
     // Touch messages with key bindings are decided by type: buttons answer with WM_COMMAND when unbound.
     virtual bool IsButtonLike() const { return false; }
 
@@ -81,9 +81,16 @@ protected:
     // Refuses a command with a debug line naming it.
     LRESULT Refuse(UINT command, const wchar_t* why);
 
-    stCtrlState m_state;
+    // The state to read, and the state to change: every change goes through Edit, which bumps the
+    // revision the renderer compares to find what to repaint.
+    const stCtrlState& State() const { return m_state; }
+    stCtrlState& Edit() {
+        ++m_state.revision;
+        return m_state;
+    }
 
 private:
+    stCtrlState m_state;
     class TouchHold;
     static void CALLBACK HoldTimerProc(HWND, UINT, UINT_PTR id, DWORD);
     std::atomic<ULONG> m_refs{1};

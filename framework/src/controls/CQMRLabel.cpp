@@ -7,7 +7,7 @@ LRESULT CQMRLabel::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     if (command == LABELCMD_SETSTYLE) {
         if (wParam > 2)
             return Refuse(command, L"style is 0, 1 or 2");
-        m_state.labelStyle = static_cast<int>(wParam);
+        Edit().labelStyle = static_cast<int>(wParam);
         return 0;
     }
     return CQMRCtrl::Command(command, wParam, lParam);
@@ -16,5 +16,5 @@ LRESULT CQMRLabel::Command(UINT command, WPARAM wParam, LPARAM lParam) {
 bool CQMRLabel::TakesTouches() const {
     bool viaCommon = false;
     CQMRPage* owner = Owner();
-    return owner != nullptr && owner->GetPageCtrlKeyID(m_state.id, viaCommon) != 0;
+    return owner != nullptr && owner->GetPageCtrlKeyID(State().id, viaCommon) != 0;
 }

@@ -43,31 +43,31 @@ void CQMRList::UnbindScrollBar(CQMRSlider* slider) {
 }
 
 int CQMRList::VisibleRows() const {
-    int height = m_state.rect.bottom - m_state.rect.top;
-    int item = std::max(1, m_state.listItemHeight);
+    int height = State().rect.bottom - State().rect.top;
+    int item = std::max(1, State().listItemHeight);
     return std::max(1, height / item);
 }
 
 void CQMRList::SyncScrollBar() {
     if (m_pScrollBar)
-        m_pScrollBar->SyncFromList(m_state.listTop, MaxTop());
+        m_pScrollBar->SyncFromList(State().listTop, MaxTop());
 }
 
 void CQMRList::SetTopRow(int top) {
-    m_state.listTop = std::max(0, std::min(MaxTop(), top));
+    Edit().listTop = std::max(0, std::min(MaxTop(), top));
     SyncScrollBar();
 }
 
 stListRowState* CQMRList::Row(int row) {
     if (row < 0 || row >= Count())
         return nullptr;
-    return &m_state.listRows[row];
+    return &Edit().listRows[row];
 }
 
 int CQMRList::RowAt(POINT pt) const {
     if (!Contains(pt))
         return -1;
-    int row = m_state.listTop + (pt.y - m_state.rect.top) / std::max(1, m_state.listItemHeight);
+    int row = State().listTop + (pt.y - State().rect.top) / std::max(1, State().listItemHeight);
     return row < Count() ? row : -1;
 }
 
@@ -84,14 +84,14 @@ void CQMRList::OnRelease(POINT pt, bool inside) {
     if (row != m_nPressedRow)
         row = -1; // a touch that slid to another row chooses none
     if (row >= 0)
-        m_state.listCur = row;
+        Edit().listCur = row;
     Report(CTRLEVT_LIST_SELECT, static_cast<UINT>(row));
 }
 
 LRESULT CQMRList::InsertItem(stListItemData* item) {
     int row = item->nItem < 0 || item->nItem > Count() ? Count() : item->nItem;
     stListRowState state;
-    state.cells.assign(std::max<size_t>(1, m_state.listColumns.size()), std::wstring());
+    state.cells.assign(std::max<size_t>(1, State().listColumns.size()), std::wstring());
     size_t column = item->nSubItem < 0 ? 0 : static_cast<size_t>(item->nSubItem);
     if (column >= kMaxColumns)
         return Refuse(LISTCMD_INSERTITEM, L"no such column");
@@ -99,9 +99,9 @@ LRESULT CQMRList::InsertItem(stListItemData* item) {
         state.cells.resize(column + 1);
     state.cells[column] = item->pszText ? item->pszText : L"";
     state.data = item->nData;
-    m_state.listRows.insert(m_state.listRows.begin() + row, std::move(state));
-    m_state.listCur = row < Count() - 1 ? AfterInsert(m_state.listCur, row) : m_state.listCur;
-    m_state.listSel = row < Count() - 1 ? AfterInsert(m_state.listSel, row) : m_state.listSel;
+    Edit().listRows.insert(State().listRows.begin() + row, std::move(state));
+    Edit().listCur = row < Count() - 1 ? AfterInsert(State().listCur, row) : State().listCur;
+    Edit().listSel = row < Count() - 1 ? AfterInsert(State().listSel, row) : State().listSel;
     SyncScrollBar();
     return row;
 }
@@ -136,17 +136,17 @@ LRESULT CQMRList::GetItem(stListItemData* item) {
 
 LRESULT CQMRList::DeleteItem(int row) {
     if (row == -1) {
-        m_state.listRows.clear();
-        m_state.listCur = m_state.listSel = -1;
+        Edit().listRows.clear();
+        Edit().listCur = Edit().listSel = -1;
         SetTopRow(0);
         return 0;
     }
     if (!Row(row))
         return Refuse(LISTCMD_DELETEITEM, L"no such row");
-    m_state.listRows.erase(m_state.listRows.begin() + row);
-    m_state.listCur = AfterDelete(m_state.listCur, row);
-    m_state.listSel = AfterDelete(m_state.listSel, row);
-    SetTopRow(m_state.listTop);
+    Edit().listRows.erase(State().listRows.begin() + row);
+    Edit().listCur = AfterDelete(State().listCur, row);
+    Edit().listSel = AfterDelete(State().listSel, row);
+    SetTopRow(State().listTop);
     return 0;
 }
 
@@ -159,11 +159,11 @@ LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         auto* column = reinterpret_cast<const stListColumnData*>(wParam);
         if (!column || lParam != static_cast<LPARAM>(sizeof(stListColumnData)))
             return Refuse(command, L"bad column record");
-        if (column->nColumn < 0 || column->nColumn > static_cast<int>(m_state.listColumns.size()) ||
-            m_state.listColumns.size() >= kMaxColumns)
+        if (column->nColumn < 0 || column->nColumn > static_cast<int>(State().listColumns.size()) ||
+            State().listColumns.size() >= kMaxColumns)
             return Refuse(command, L"column out of order");
-        m_state.listColumns.insert(m_state.listColumns.begin() + column->nColumn,
-                                   {column->nWidth, column->nFormat});
+        Edit().listColumns.insert(State().listColumns.begin() + column->nColumn,
+                                  {column->nWidth, column->nFormat});
         return 0;
     }
     case LISTCMD_INSERTITEM:
@@ -177,10 +177,10 @@ LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     case LISTCMD_SELECTITEM:
         if (row != -1 && !Row(row))
             return Refuse(command, L"no such row");
-        m_state.listSel = row;
-        if (row >= 0 && row < m_state.listTop)
+        Edit().listSel = row;
+        if (row >= 0 && row < State().listTop)
             SetTopRow(row);
-        else if (row >= m_state.listTop + VisibleRows())
+        else if (row >= State().listTop + VisibleRows())
             SetTopRow(row - VisibleRows() + 1);
         return 0;
     case LISTCMD_GETCURITEM:
@@ -189,17 +189,17 @@ LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     case LISTCMD_GETTOPITEM: {
         if (!outInt)
             return Refuse(command, L"no output");
-        int value = command == LISTCMD_GETCURITEM   ? m_state.listCur
-                    : command == LISTCMD_GETSELITEM ? m_state.listSel
+        int value = command == LISTCMD_GETCURITEM   ? State().listCur
+                    : command == LISTCMD_GETSELITEM ? State().listSel
                     : command == LISTCMD_GETCOUNT   ? Count()
-                                                    : m_state.listTop;
+                                                    : State().listTop;
         *outInt = value;
         // No row touched yet is not an answer a caller can act on.
         return command == LISTCMD_GETCURITEM && value < 0 ? -1 : 0;
     }
     case LISTCMD_MARKITEM:
         if (row == -1) {
-            for (auto& r : m_state.listRows)
+            for (auto& r : Edit().listRows)
                 r.marked = lParam != 0;
             return 0;
         }
@@ -219,19 +219,19 @@ LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     case LISTCMD_SCROLLPAGE:
         if (wParam > 1)
             return Refuse(command, L"0 up or 1 down");
-        SetTopRow(m_state.listTop + (wParam == 0 ? -VisibleRows() : VisibleRows()));
+        SetTopRow(State().listTop + (wParam == 0 ? -VisibleRows() : VisibleRows()));
         return 0;
     case LISTCMD_SETITEMHEIGHT:
         if (row <= 0)
             return Refuse(command, L"height must be positive");
-        m_state.listItemHeight = row;
-        SetTopRow(m_state.listTop);
+        Edit().listItemHeight = row;
+        SetTopRow(State().listTop);
         return 0;
     case LISTCMD_SETUP260:
     case LISTCMD_SETUP275:
     case LISTCMD_SETUP280:
     case LISTCMD_SETUP281:
-        m_state.options[command] = {wParam, lParam};
+        Edit().options[command] = {wParam, lParam};
         return 0;
     }
     return CQMRCtrl::Command(command, wParam, lParam);

@@ -18,11 +18,11 @@ protected:
     LRESULT Command(UINT command, WPARAM wParam, LPARAM lParam) override;
     void OnPress(POINT pt) override;
     void OnRelease(POINT pt, bool inside) override;
-    void OnMoved() override { SetTopRow(m_state.listTop); }
+    void OnMoved() override { SetTopRow(State().listTop); }
 
 private:
     int RowAt(POINT pt) const;
-    int Count() const { return static_cast<int>(m_state.listRows.size()); }
+    int Count() const { return static_cast<int>(State().listRows.size()); }
     int MaxTop() const { return std::max(0, Count() - VisibleRows()); }
     void SyncScrollBar();
     stListRowState* Row(int row);

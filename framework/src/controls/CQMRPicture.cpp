@@ -2,8 +2,8 @@
 #include "CQMRPicture.h"
 
 CQMRPicture::~CQMRPicture() {
-    if (m_state.bitmap)
-        m_state.bitmap->Release();
+    if (State().bitmap)
+        State().bitmap->Release();
 }
 
 LRESULT CQMRPicture::Command(UINT command, WPARAM wParam, LPARAM lParam) {
@@ -11,13 +11,13 @@ LRESULT CQMRPicture::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         auto* bitmap = reinterpret_cast<IQMRImage*>(wParam);
         if (bitmap)
             bitmap->AddRef();
-        if (m_state.bitmap)
-            m_state.bitmap->Release();
-        m_state.bitmap = bitmap;
+        if (State().bitmap)
+            State().bitmap->Release();
+        Edit().bitmap = bitmap;
         return 0;
     }
     if (command == CTRLCMD_SETUP772) {
-        m_state.options[command] = {wParam, lParam};
+        Edit().options[command] = {wParam, lParam};
         return 0;
     }
     return CQMRCtrl::Command(command, wParam, lParam);

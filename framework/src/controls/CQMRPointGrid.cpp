@@ -11,32 +11,32 @@ LRESULT CQMRPointGrid::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         const auto* pt = reinterpret_cast<const POINT*>(wParam);
         if (!pt || lParam <= 0)
             return Refuse(command, L"no point or no size");
-        if (m_state.gridPoints.size() >= kMaxPoints)
+        if (State().gridPoints.size() >= kMaxPoints)
             return Refuse(command, L"too many points");
-        m_state.gridPoints.push_back(*pt);
-        m_state.gridPointSize = static_cast<int>(lParam);
+        Edit().gridPoints.push_back(*pt);
+        Edit().gridPointSize = static_cast<int>(lParam);
         return 0;
     }
     case GRIDCMD_SELECT: {
         int cell = static_cast<int>(static_cast<INT_PTR>(wParam));
-        if (cell < -1 || cell >= static_cast<int>(m_state.gridPoints.size()))
+        if (cell < -1 || cell >= static_cast<int>(State().gridPoints.size()))
             return Refuse(command, L"no such cell");
-        m_state.gridSel = cell;
+        Edit().gridSel = cell;
         return 0;
     }
     case GRIDCMD_GETSELECT: {
         auto* out = reinterpret_cast<int*>(wParam);
         if (!out)
             return Refuse(command, L"no output");
-        *out = m_state.gridSel;
+        *out = State().gridSel;
         return 0;
     }
     case GRIDCMD_CLEAR:
-        m_state.gridPoints.clear();
-        m_state.gridSel = -1;
+        Edit().gridPoints.clear();
+        Edit().gridSel = -1;
         return 0;
     case GRIDCMD_SETCOLOR:
-        m_state.gridColor = static_cast<COLORREF>(wParam);
+        Edit().gridColor = static_cast<COLORREF>(wParam);
         return 0;
     }
     return CQMRCtrl::Command(command, wParam, lParam);

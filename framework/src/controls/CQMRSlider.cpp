@@ -15,25 +15,25 @@ CQMRSlider::~CQMRSlider() {
 }
 
 void CQMRSlider::OnMoved() {
-    const RECT& r = m_state.rect;
-    m_state.sliderVertical = (r.bottom - r.top) > (r.right - r.left);
+    const RECT& r = State().rect;
+    Edit().sliderVertical = (r.bottom - r.top) > (r.right - r.left);
 }
 
 void CQMRSlider::SetValue(int value) {
-    m_state.sliderValue = std::max(m_state.sliderMin, std::min(m_state.sliderMax, value));
+    Edit().sliderValue = std::max(State().sliderMin, std::min(State().sliderMax, value));
 }
 
 void CQMRSlider::SyncFromList(int top, int maxTop) {
-    m_state.sliderMin = 0;
-    m_state.sliderMax = maxTop;
+    Edit().sliderMin = 0;
+    Edit().sliderMax = maxTop;
     SetValue(top);
 }
 
 int CQMRSlider::ValueAt(POINT pt) const {
-    const RECT& r = m_state.rect;
-    const long long span = static_cast<long long>(m_state.sliderMax) - m_state.sliderMin;
+    const RECT& r = State().rect;
+    const long long span = static_cast<long long>(State().sliderMax) - State().sliderMin;
     long long along, length;
-    if (m_state.sliderVertical) {
+    if (State().sliderVertical) {
         length = r.bottom - r.top - 1;
         // A list's scroll bar runs top to bottom; a level slider has its minimum at the bottom.
         along = m_pList ? pt.y - r.top : r.bottom - 1 - pt.y;
@@ -42,19 +42,19 @@ int CQMRSlider::ValueAt(POINT pt) const {
         along = pt.x - r.left;
     }
     if (length <= 0 || span <= 0)
-        return m_state.sliderMin;
+        return State().sliderMin;
     along = std::max(0LL, std::min(length, along));
-    return static_cast<int>(m_state.sliderMin + (along * span + length / 2) / length);
+    return static_cast<int>(State().sliderMin + (along * span + length / 2) / length);
 }
 
 void CQMRSlider::MoveTo(POINT pt) {
-    int before = m_state.sliderValue;
+    int before = State().sliderValue;
     SetValue(ValueAt(pt));
-    if (m_state.sliderValue == before)
+    if (State().sliderValue == before)
         return;
     if (m_pList)
-        m_pList->SetTopRow(m_state.sliderValue);
-    Report(CTRLEVT_SCROLL, static_cast<UINT>(m_state.sliderValue));
+        m_pList->SetTopRow(State().sliderValue);
+    Report(CTRLEVT_SCROLL, static_cast<UINT>(State().sliderValue));
 }
 
 void CQMRSlider::OnPress(POINT pt) {
@@ -68,7 +68,7 @@ void CQMRSlider::OnDrag(POINT pt) {
 
 void CQMRSlider::OnRelease(POINT pt, bool inside) {
     CQMRCtrl::OnRelease(pt, inside);
-    Report(CTRLEVT_SCROLL_RELEASE, static_cast<UINT>(m_state.sliderValue));
+    Report(CTRLEVT_SCROLL_RELEASE, static_cast<UINT>(State().sliderValue));
 }
 
 LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
@@ -81,7 +81,7 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         auto* out = reinterpret_cast<int*>(wParam);
         if (!out)
             return Refuse(command, L"no output");
-        *out = m_state.sliderValue;
+        *out = State().sliderValue;
         return 0;
     }
     case SLIDERCMD_SETRANGE: {
@@ -89,9 +89,9 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         int hi = static_cast<int>(lParam);
         if (lo > hi)
             return Refuse(command, L"minimum above maximum");
-        m_state.sliderMin = lo;
-        m_state.sliderMax = hi;
-        SetValue(m_state.sliderValue);
+        Edit().sliderMin = lo;
+        Edit().sliderMax = hi;
+        SetValue(State().sliderValue);
         return 0;
     }
     case SLIDERCMD_GETRANGE: {
@@ -99,8 +99,8 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         auto* hi = reinterpret_cast<int*>(lParam);
         if (!lo || !hi)
             return Refuse(command, L"no output");
-        *lo = m_state.sliderMin;
-        *hi = m_state.sliderMax;
+        *lo = State().sliderMin;
+        *hi = State().sliderMax;
         return 0;
     }
     case SLIDERCMD_BINDLIST: {
@@ -113,7 +113,7 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         }
         list->AddRef();
         m_pList = list;
-        m_state.boundListId = list->GetCtrlID();
+        Edit().boundListId = list->GetCtrlID();
         list->BindScrollBar(this);
         return 0;
     }
@@ -121,7 +121,7 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     case SLIDERCMD_SETUP8:
     case SLIDERCMD_SETUP9:
     case SLIDERCMD_SETUP170:
-        m_state.options[command] = {wParam, lParam};
+        Edit().options[command] = {wParam, lParam};
         return 0;
     }
     return CQMRCtrl::Command(command, wParam, lParam);

@@ -14,7 +14,7 @@ public:
     // The bound list goes away.
     void ListGone() {
         m_pList = nullptr;
-        m_state.boundListId = 0;
+        Edit().boundListId = 0;
     }
 
 protected:

@@ -6,15 +6,15 @@ LRESULT CQMRTextBox::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     case TEXTBOXCMD_SETUP1027:
         if (static_cast<INT_PTR>(wParam) < 0)
             return Refuse(command, L"negative limit");
-        m_state.boxLimit = static_cast<int>(wParam);
-        if (m_state.boxLimit > 0 && m_state.boxText.size() > static_cast<size_t>(m_state.boxLimit))
-            m_state.boxText.resize(m_state.boxLimit);
+        Edit().boxLimit = static_cast<int>(wParam);
+        if (State().boxLimit > 0 && State().boxText.size() > static_cast<size_t>(State().boxLimit))
+            Edit().boxText.resize(State().boxLimit);
         return 0;
     case TEXTBOXCMD_SETTEXT: {
         const auto* text = reinterpret_cast<const WCHAR*>(wParam);
-        m_state.boxText = text ? text : L"";
-        if (m_state.boxLimit > 0 && m_state.boxText.size() > static_cast<size_t>(m_state.boxLimit))
-            m_state.boxText.resize(m_state.boxLimit);
+        Edit().boxText = text ? text : L"";
+        if (State().boxLimit > 0 && State().boxText.size() > static_cast<size_t>(State().boxLimit))
+            Edit().boxText.resize(State().boxLimit);
         return 0;
     }
     }

@@ -74,7 +74,8 @@ public:
 private:
     struct Drawn {
         RECT rect;
-        std::string key; // everything that changes the control's pixels
+        uint32_t revision;         // the state's revision when drawn
+        const IQMRCtrlBase* below; // the control drawn just below it
     };
     void Paint(const std::vector<const std::vector<IQMRCtrlBase*>*>& layers, const RECT& area);
     void DrawCtrl(cairo_t* cr, const stCtrlState& s);
@@ -90,7 +91,5 @@ private:
 
 // Whether a control is drawn: shown, on a shown page and attached.
 bool IsDrawn(const stCtrlState& state);
-// The drawn-state key of a control (exposed for tests of change detection).
-std::string StateKey(const stCtrlState& state);
 
 } // namespace qmr::render

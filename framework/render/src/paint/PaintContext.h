@@ -1,0 +1,55 @@
+// PaintContext: what a control type's paint function draws with, and the drawing helpers they share.
+#pragma once
+
+#include <QMRCtrlState.h>
+
+#include "Theme.h"
+
+#include <cstddef>
+#include <string>
+
+typedef struct _cairo cairo_t;
+
+namespace qmr::render {
+
+class RenderImage;
+class SkinImages;
+class TextPainter;
+
+// Single-line, vertically centred text: the default format of most controls.
+extern const UINT kFormatLine;
+
+struct PaintContext {
+    cairo_t* cr;
+    const stCtrlState& s;
+    SkinImages& skins;
+    TextPainter& painter;
+
+    // The image in a slot of the control's list, or null when absent or unreadable.
+    RenderImage* Img(size_t slot) const;
+    // Draws text in the control's font and format (the fallback format when it has none).
+    void Text(const std::wstring& text, const RECT& area, COLORREF color, UINT fallbackFormat) const;
+    // Draws text in the control's font with this exact format.
+    void TextAs(const std::wstring& text, const RECT& area, COLORREF color, UINT format) const;
+    // Colour at an index of SetCtrlColors, else at the fallback index, else the given colour.
+    COLORREF ColorAt(size_t index, size_t fallback, COLORREF otherwise) const;
+    // The text rectangle when set, else the control's rectangle.
+    const RECT& TextArea() const;
+};
+
+void SetColor(cairo_t* cr, COLORREF c);
+void FillRect(cairo_t* cr, double x, double y, double w, double h, COLORREF c);
+void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Draws an image at its own size from the point, inside the current clip; nothing for null.
+void Blit(cairo_t* cr, RenderImage* image, double x, double y);
+inline int W(const RECT& r) {
+    return r.right - r.left;
+}
+inline int H(const RECT& r) {
+    return r.bottom - r.top;
+}
+inline bool Empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+} // namespace qmr::render

@@ -1,0 +1,77 @@
+// PaintSlider: track, fill up to the thumb and thumb, from images or plain shapes.
+#include "CtrlPainters.h"
+
+#include "qmr/render/RenderImage.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qmr::render {
+
+namespace {
+void PlainTrack(cairo_t* cr, const RECT& r, bool vertical) {
+    if (vertical)
+        RoundRect(cr, r.left + W(r) / 2.0 - 3, r.top, 6, H(r), 3);
+    else
+        RoundRect(cr, r.left, r.top + H(r) / 2.0 - 3, W(r), 6, 3);
+    cairo_fill(cr);
+}
+} // namespace
+
+void PaintSlider(const PaintContext& p) {
+    const stCtrlState& s = p.s;
+    const RECT& r = s.rect;
+    cairo_t* cr = p.cr;
+    double span = s.sliderMax > s.sliderMin ? s.sliderMax - s.sliderMin : 0;
+    double frac = span > 0 ? std::clamp((s.sliderValue - s.sliderMin) / span, 0.0, 1.0) : 0.0;
+    // Six images are a track and a thumb in three states each (a position indicator, no fill).
+    const bool sixImages = s.images.size() == 6;
+    RenderImage* track = p.Img(0);
+    RenderImage* thumb = sixImages                          ? p.Img(s.pressed ? 4 : 3)
+                         : s.pressed && p.Img(2) != nullptr ? p.Img(2)
+                                                            : p.Img(1);
+    RenderImage* fill = sixImages ? nullptr : p.Img(3);
+    bool vertical = s.sliderVertical;
+    double tw = thumb != nullptr ? thumb->Width() : (vertical ? W(r) : 18);
+    double th = thumb != nullptr ? thumb->Height() : (vertical ? std::max(24, H(r) / 8) : H(r));
+    double tx = vertical ? r.left + (W(r) - tw) / 2 : std::round(r.left + frac * (W(r) - tw));
+    // A list's scroll bar and a position indicator run down from the top; a level slider rises with
+    // its value.
+    double down = s.boundListId != 0 || sixImages ? frac : 1.0 - frac;
+    double ty = vertical ? std::round(r.top + down * (H(r) - th)) : r.top + (H(r) - th) / 2;
+    bool plain = s.images.empty();
+    if (track != nullptr) {
+        Blit(cr, track, r.left, r.top);
+    } else if (plain) {
+        SetColor(cr, kTheme.line);
+        PlainTrack(cr, r, vertical);
+    }
+    if (!sixImages && (fill != nullptr || plain)) {
+        cairo_save(cr);
+        if (vertical && s.boundListId != 0)
+            cairo_rectangle(cr, r.left, r.top, W(r), ty + th / 2 - r.top);
+        else if (vertical)
+            cairo_rectangle(cr, r.left, ty + th / 2, W(r), r.bottom - (ty + th / 2));
+        else
+            cairo_rectangle(cr, r.left, r.top, tx + tw / 2 - r.left, H(r));
+        cairo_clip(cr);
+        if (fill != nullptr) {
+            Blit(cr, fill, r.left, r.top);
+        } else if (s.enabled) {
+            SetColor(cr, kTheme.accent);
+            PlainTrack(cr, r, vertical);
+        }
+        cairo_restore(cr);
+    }
+    if (thumb != nullptr) {
+        Blit(cr, thumb, tx, ty);
+    } else if (plain) {
+        SetColor(cr, s.pressed ? kTheme.accent : (s.enabled ? kTheme.text : kTheme.textDim));
+        RoundRect(cr, tx, ty, tw, th, 5);
+        cairo_fill(cr);
+    }
+}
+
+} // namespace qmr::render

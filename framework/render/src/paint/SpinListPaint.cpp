@@ -1,0 +1,27 @@
+// PaintSpinList: its face (or a plain one) and the current entry.
+#include "CtrlPainters.h"
+
+#include "qmr/render/DrawText.h"
+
+#include <cairo.h>
+
+namespace qmr::render {
+
+void PaintSpinList(const PaintContext& p) {
+    const stCtrlState& s = p.s;
+    const RECT& r = s.rect;
+    RenderImage* face = p.Img(0);
+    if (face != nullptr) {
+        Blit(p.cr, face, r.left, r.top);
+    } else if (s.images.empty()) {
+        SetColor(p.cr, kTheme.face);
+        RoundRect(p.cr, r.left + 1, r.top + 1, W(r) - 2, H(r) - 2, 6);
+        cairo_fill(p.cr);
+    }
+    if (s.spinCur >= 0 && static_cast<size_t>(s.spinCur) < s.spinItems.size())
+        p.Text(s.spinItems[static_cast<size_t>(s.spinCur)], p.TextArea(),
+               s.enabled ? p.ColorAt(0, 0, kTheme.text) : p.ColorAt(2, 0, kTheme.textDim),
+               kFormatLine | kDtCenter);
+}
+
+} // namespace qmr::render
