@@ -10,3 +10,11 @@ LRESULT CQMRButton::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     }
     return CQMRCtrl::Command(command, wParam, lParam);
 }
+
+void CQMRButton::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
+    using qmr::frame::CtrlDetail;
+    if (detail == CtrlDetail::Full) {
+        j.Key("style");
+        j.Num(s.labelStyle);
+    }
+}

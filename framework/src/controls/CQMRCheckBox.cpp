@@ -16,3 +16,12 @@ LRESULT CQMRCheckBox::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     }
     return CQMRCtrl::Command(command, wParam, lParam);
 }
+
+void CQMRCheckBox::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
+    using qmr::frame::CtrlDetail;
+    (void)detail;
+    j.Key("checked");
+    j.Num(s.checked);
+    j.Key("marked");
+    j.Num(s.marked);
+}

@@ -18,3 +18,10 @@ bool CQMRLabel::TakesTouches() const {
     CQMRPage* owner = Owner();
     return owner != nullptr && owner->GetPageCtrlKeyID(State().id, viaCommon) != 0;
 }
+
+void CQMRLabel::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
+    using qmr::frame::CtrlDetail;
+    (void)detail;
+    j.Key("style");
+    j.Num(s.labelStyle);
+}

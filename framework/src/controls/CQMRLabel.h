@@ -3,8 +3,12 @@
 
 #include "CQMRCtrl.h"
 
+#include <qmr/frame/CtrlJson.h>
+
 class CQMRLabel : public CQMRCtrl {
 public:
+    // The type's own members of the control's JSON description.
+    static void Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail);
     CQMRLabel(const GUID& type, UINT id, const RECT& rect) : CQMRCtrl(type, id, rect) {}
 
 protected:

@@ -236,3 +236,64 @@ LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     }
     return CQMRCtrl::Command(command, wParam, lParam);
 }
+
+void CQMRList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
+    using qmr::frame::CtrlDetail;
+    if (detail == CtrlDetail::Brief) {
+        // Host dump: the position, each row's first cell, then every row's cells.
+        j.Key("current");
+        j.Num(s.listCur);
+        j.Key("selected");
+        j.Num(s.listSel);
+        j.Key("top");
+        j.Num(s.listTop);
+        j.Key("rows");
+        j.Open('[');
+        for (const auto& row : s.listRows)
+            j.Text(row.cells.empty() ? std::wstring() : row.cells[0]);
+        j.Close(']');
+        j.Key("cells");
+        j.Open('[');
+        for (const auto& row : s.listRows) {
+            j.Open('[');
+            for (const auto& cell : row.cells)
+                j.Text(cell);
+            j.Close(']');
+        }
+        j.Close(']');
+        return;
+    }
+    j.Key("columns");
+    j.Open('[');
+    for (const auto& c : s.listColumns) {
+        j.Open('[');
+        j.Num(c.width);
+        j.Num(c.format);
+        j.Close(']');
+    }
+    j.Close(']');
+    j.Key("rows");
+    j.Open('[');
+    for (const auto& row : s.listRows) {
+        j.Open('{');
+        j.Key("cells");
+        j.Open('[');
+        for (const auto& cell : row.cells)
+            j.Text(cell);
+        j.Close(']');
+        j.Key("data");
+        j.Num(row.data);
+        j.Key("marked");
+        j.Bool(row.marked);
+        j.Close('}');
+    }
+    j.Close(']');
+    j.Key("current");
+    j.Num(s.listCur);
+    j.Key("selected");
+    j.Num(s.listSel);
+    j.Key("top");
+    j.Num(s.listTop);
+    j.Key("itemHeight");
+    j.Num(s.listItemHeight);
+}

@@ -3,10 +3,14 @@
 
 #include "CQMRCtrl.h"
 
+#include <qmr/frame/CtrlJson.h>
+
 class CQMRSlider;
 
 class CQMRList : public CQMRCtrl {
 public:
+    // The type's own members of the control's JSON description.
+    static void Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail);
     CQMRList(const GUID& type, UINT id, const RECT& rect) : CQMRCtrl(type, id, rect) {}
     ~CQMRList() override;
     void BindScrollBar(CQMRSlider* slider);

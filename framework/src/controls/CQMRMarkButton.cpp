@@ -16,3 +16,13 @@ LRESULT CQMRMarkButton::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     }
     return CQMRButton::Command(command, wParam, lParam);
 }
+
+void CQMRMarkButton::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s,
+                              qmr::frame::CtrlDetail detail) {
+    using qmr::frame::CtrlDetail;
+    (void)detail;
+    j.Key("checked");
+    j.Num(s.checked);
+    j.Key("marked");
+    j.Num(s.marked);
+}

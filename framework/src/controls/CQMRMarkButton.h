@@ -3,8 +3,12 @@
 
 #include "CQMRButton.h"
 
+#include <qmr/frame/CtrlJson.h>
+
 class CQMRMarkButton : public CQMRButton {
 public:
+    // The type's own members of the control's JSON description.
+    static void Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail);
     CQMRMarkButton(const GUID& type, UINT id, const RECT& rect) : CQMRButton(type, id, rect) {}
 
 protected:

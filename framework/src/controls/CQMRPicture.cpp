@@ -28,3 +28,11 @@ void CQMRPicture::OnRelease(POINT pt, bool inside) {
     if (inside)
         Report(CTRLEVT_POINT_UP, static_cast<UINT>(MAKELONG(pt.x, pt.y)));
 }
+
+void CQMRPicture::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
+    using qmr::frame::CtrlDetail;
+    if (detail == CtrlDetail::Full) {
+        j.Key("bitmap");
+        j.Bool(s.bitmap != nullptr);
+    }
+}

@@ -47,3 +47,29 @@ void CQMRPointGrid::OnRelease(POINT pt, bool inside) {
     if (inside)
         Report(CTRLEVT_POINT_UP, static_cast<UINT>(MAKELONG(pt.x, pt.y)));
 }
+
+void CQMRPointGrid::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
+    using qmr::frame::CtrlDetail;
+    if (detail == CtrlDetail::Brief) {
+        j.Key("points");
+        j.Num(static_cast<long long>(s.gridPoints.size()));
+        j.Key("selected");
+        j.Num(s.gridSel);
+        return;
+    }
+    j.Key("points");
+    j.Open('[');
+    for (const POINT& p : s.gridPoints) {
+        j.Open('[');
+        j.Num(p.x);
+        j.Num(p.y);
+        j.Close(']');
+    }
+    j.Close(']');
+    j.Key("pointSize");
+    j.Num(s.gridPointSize);
+    j.Key("selected");
+    j.Num(s.gridSel);
+    j.Key("color");
+    j.Num(s.gridColor);
+}

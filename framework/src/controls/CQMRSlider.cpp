@@ -126,3 +126,19 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     }
     return CQMRCtrl::Command(command, wParam, lParam);
 }
+
+void CQMRSlider::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
+    using qmr::frame::CtrlDetail;
+    j.Key("min");
+    j.Num(s.sliderMin);
+    j.Key("max");
+    j.Num(s.sliderMax);
+    j.Key("value");
+    j.Num(s.sliderValue);
+    if (detail == CtrlDetail::Full) {
+        j.Key("vertical");
+        j.Bool(s.sliderVertical);
+        j.Key("boundList");
+        j.Num(s.boundListId);
+    }
+}

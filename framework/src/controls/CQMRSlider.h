@@ -3,10 +3,14 @@
 
 #include "CQMRCtrl.h"
 
+#include <qmr/frame/CtrlJson.h>
+
 class CQMRList;
 
 class CQMRSlider : public CQMRCtrl {
 public:
+    // The type's own members of the control's JSON description.
+    static void Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail);
     CQMRSlider(const GUID& type, UINT id, const RECT& rect);
     ~CQMRSlider() override;
     // The bound list scrolled or changed its rows: the range is 0..maxTop and the value the top row.

@@ -72,3 +72,20 @@ LRESULT CQMRSpinList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     Edit().text = State().spinCur >= 0 ? items[State().spinCur] : L"";
     return result;
 }
+
+void CQMRSpinList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
+    using qmr::frame::CtrlDetail;
+    if (detail == CtrlDetail::Brief) {
+        j.Key("current");
+        j.Num(s.spinCur);
+    }
+    j.Key(detail == CtrlDetail::Full ? "entries" : "items");
+    j.Open('[');
+    for (const auto& e : s.spinItems)
+        j.Text(e);
+    j.Close(']');
+    if (detail == CtrlDetail::Full) {
+        j.Key("current");
+        j.Num(s.spinCur);
+    }
+}

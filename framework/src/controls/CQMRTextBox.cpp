@@ -20,3 +20,13 @@ LRESULT CQMRTextBox::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     }
     return CQMRCtrl::Command(command, wParam, lParam);
 }
+
+void CQMRTextBox::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
+    using qmr::frame::CtrlDetail;
+    j.Key("boxText");
+    j.Text(s.boxText);
+    if (detail == CtrlDetail::Full) {
+        j.Key("limit");
+        j.Num(s.boxLimit);
+    }
+}
