@@ -1,5 +1,6 @@
 // Each control type's commands as pages send them, read back through the control's state.
 #include "FrameTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include "qmr/debuglog.h"
 

@@ -1,5 +1,6 @@
 // The page framework's page behaviour: building controls, interfaces, keys, parser reports and texts.
 #include "FrameTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include "qmr/frame/LivePages.h"
 

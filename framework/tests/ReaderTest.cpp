@@ -1,5 +1,6 @@
 // The layout, skin and language readers: every field of a good file, and bad files refused cleanly.
 #include "FrameTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include "qmr/debuglog.h"
 #include "qmr/frame/LanguageFile.h"

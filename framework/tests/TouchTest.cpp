@@ -1,5 +1,6 @@
 // Touches the host gives controls become the messages a page's DefWindowProcW receives.
 #include "FrameTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include "qmr/clock.h"
 #include "qmr/window.h"

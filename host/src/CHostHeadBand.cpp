@@ -1,5 +1,6 @@
 // CHostHeadBand: a label of a layer page of its own that follows the framework's head title.
 #include "CHostHeadBand.h"
+#include <QMRCtrlState.h>
 
 #include "CHostImageLoader.h"
 

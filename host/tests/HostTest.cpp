@@ -1,5 +1,6 @@
 // The host core with the test plug-ins: loading, hand-ins, menu keys, touch routing, timers, the dump.
 #include "HostTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include <qmr/text.h>
 #include <qmr/unit/SimUnit.h>

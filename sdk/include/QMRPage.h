@@ -9,7 +9,6 @@
 #include "QMRCtrlBase.h"
 #include "QMRCtrlCmd.h"
 #include "QMRCtrlData.h"
-#include "QMRCtrlState.h"
 #include "QMRCtrlTypes.h"
 #include "QMRHostInterfaces.h"
 #include "QMRListItemData.h"

@@ -1,5 +1,6 @@
 // The bluetooth call tip: its controls and keys, the call reports, the call-centre and assistant lines.
 #include "TipTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include "qmr/clock.h"
 #include "qmr/window.h"

@@ -1,5 +1,6 @@
 // The tip strip's files in the default device: its skin holds every image it names, its texts read.
 #include "TipTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include "qmr/frame/QSkinFile.h"
 

@@ -1,5 +1,6 @@
 // Page set-up and tear-down: the nine parsers, their registrations, the first requests, the gate.
 #include "TipTestSupport.h"
+#include <QMRCtrlState.h>
 
 using qmr::unit::Server;
 using qmr::unit::SimUnit;

@@ -1,5 +1,6 @@
 // The status icon bar: layout from the status flags, switching on and off, status records.
 #include "TipTestSupport.h"
+#include <QMRCtrlState.h>
 
 using qmr::unit::Server;
 using qmr::unit::SimUnit;

@@ -1,5 +1,6 @@
 // The on-screen keyboard tip: both layouts, the keys' bindings, the typed text and moves between slots.
 #include "TipTestSupport.h"
+#include <QMRCtrlState.h>
 
 using qmr::unit::Server;
 using qmr::unit::SimUnit;

@@ -1,5 +1,6 @@
 // The media source tip: source changes, the requests per source, the report handlers and the source lines.
 #include "TipTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include <parsers/QMRMediaParsers.h>
 

@@ -1,5 +1,6 @@
 // The call-centre service tips: layout in any slot, texts, keys, the centre text and the redraw.
 #include "TipTestSupport.h"
+#include <QMRCtrlState.h>
 
 using qmr::unit::Report;
 using qmr::unit::Server;

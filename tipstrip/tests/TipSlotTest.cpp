@@ -1,5 +1,6 @@
 // Tip slots: commands, moving and reusing a tip's controls, touches, the key rule and the slider.
 #include "TipTestSupport.h"
+#include <QMRCtrlState.h>
 
 using qmr::unit::Server;
 using qmr::unit::SimUnit;

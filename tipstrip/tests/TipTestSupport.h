@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <QMRCtrlState.h>
 
 #include "CQMRHintStrip.h"
 #include "qmr/testing/TempDevice.h"

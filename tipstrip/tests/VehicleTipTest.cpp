@@ -1,5 +1,6 @@
 // The vehicle information, warning and air system tips: controls without size, registered once.
 #include "TipTestSupport.h"
+#include <QMRCtrlState.h>
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The voice assistant and device UUID tips: layout, the two UUID views, their requests, keys and commands.
 #include "TipTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include "qmr/frame/QSkinFile.h"
 

@@ -1,5 +1,6 @@
 // The volume and sound tips: their modes, ranges and the audio parser's reports.
 #include "TipTestSupport.h"
+#include <QMRCtrlState.h>
 
 using qmr::unit::Report;
 using qmr::unit::Server;

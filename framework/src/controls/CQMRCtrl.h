@@ -1,6 +1,7 @@
 // CQMRCtrl: the state and operations every framework control shares; one subclass per control type.
 #pragma once
 
+#include <QMRCtrlState.h>
 #include <QMRPage.h>
 
 #include <atomic>

@@ -1,5 +1,6 @@
 // CQMRSettingBase::CreateCtrlFromData: layout records into controls through the real framework.
 #include "MainMenuTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include "CQMRSettingBase.h"
 

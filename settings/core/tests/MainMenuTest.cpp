@@ -1,5 +1,6 @@
 // The settings main menu with the real framework and the simulated unit's common parser and feature block.
 #include "MainMenuTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include "CQMRSetMainPage.h"
 #include "CreateParserObject.h"

@@ -1,5 +1,6 @@
 // The audio page through the real framework and the simulated unit's audio parser.
 #include "CQMRAudioSetPage.h"
+#include <QMRCtrlState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gmock/gmock.h>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SettingTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The factory page through the real framework and the simulated unit's factory and setting parsers.
 #include "CQMRFSetPage.h"
+#include <QMRCtrlState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +102,7 @@ TEST_F(FSetPageTest, creation_lays_out_hidden_items_from_the_parser_and_shows_th
     for (UINT id : {1785u, 1787u, 1788u})
         EXPECT_FALSE(State(id).visible) << id;
     EXPECT_TRUE(State(1899).visible);
-    EXPECT_EQ(State(1899).text,
-              L"For service staff only.");
+    EXPECT_EQ(State(1899).text, L"For service staff only.");
     EXPECT_EQ(State(1899).font.lfHeight, 32);
     EXPECT_TRUE(State(1900).visible);
     EXPECT_EQ(State(1900).text, L"Enter");

@@ -1,5 +1,6 @@
 // The FXP key page through the real framework and the simulated unit's setting parser.
 #include "CQMRFXPSetPage.h"
+#include <QMRCtrlState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gtest/gtest.h>

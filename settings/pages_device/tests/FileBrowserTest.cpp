@@ -1,6 +1,7 @@
 // The storage-card file browser in the navigation page's list: listings, filters, paging controls, walking
 // the folders and roots, the chosen file and the card poll.
 #include "NaviPageTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The GPS monitor page through the real framework: controls, reports, the monitor window bind and the reset.
 #include "CQMRGpsMonitorPage.h"
+#include <QMRCtrlState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,6 @@
 // The navigation page's card watch and its view of the media index in list 1618.
 #include "NaviPageTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include <qmr/debuglog.h>
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CQMRNaviSetPage.h"
+#include <QMRCtrlState.h>
 #include "DevicePageTestSupport.h"
 
 #include <QMRCtrlCmd.h>

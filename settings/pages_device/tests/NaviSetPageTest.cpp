@@ -1,6 +1,7 @@
 // The navigation page through the real framework and the simulated unit: version view, reports, the card
 // prompt and its timers, the browser view and the chosen program.
 #include "NaviPageTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include <gtest/gtest.h>
 

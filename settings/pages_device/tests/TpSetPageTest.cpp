@@ -1,5 +1,6 @@
 // The touch calibration prompt page through the real framework and the simulated unit.
 #include "CQMRTpSetPage.h"
+#include <QMRCtrlState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gtest/gtest.h>

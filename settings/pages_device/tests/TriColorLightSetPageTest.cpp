@@ -1,5 +1,6 @@
 // The illumination colour page through the real framework and the simulated unit's setting parser.
 #include "CQMRTriColorLightSetPage.h"
+#include <QMRCtrlState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The video picture page through the real framework, its layout file and the simulated unit's setting parser.
 #include "CQMRVedioSetPage.h"
+#include <QMRCtrlState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,7 @@
 // The start-up logo page with the real framework, the unit's parser servers and logo loader, and a
 // loader of pictures that names what each tile shows.
 #include "QMRLogoSetPage.h"
+#include <QMRCtrlState.h>
 #include "PagesSystemTestSupport.h"
 #include "SettingTestSupport.h"
 

@@ -1,5 +1,6 @@
 // The shortcut key page through the real framework and the simulated unit's common parser.
 #include "CQMRShotCupSetPage.h"
+#include <QMRCtrlState.h>
 #include "SettingPageFactory.h"
 #include "PagesSystemTestSupport.h"
 #include "SettingTestSupport.h"

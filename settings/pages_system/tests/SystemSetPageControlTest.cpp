@@ -1,5 +1,6 @@
 // The system options page's switches and skin colour controls against the simulated unit.
 #include "SystemSetPageTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The system options page through the real framework and the simulated unit's setting and common parsers.
 #include "SystemSetPageTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include <gtest/gtest.h>
 
@@ -59,16 +60,9 @@ TEST(SystemSetPage, labels_switches_and_presets_carry_their_texts_fonts_keys_and
     SystemRig rig;
     EXPECT_EQ(std::wstring(L"Settings"), rig.page->GetTitleText());
     const std::map<UINT, std::wstring> texts = {
-        {1562, L"Key Beep"},
-        {1564, L"Mirror Cam"},
-        {1566, L"Brake Alert"},
-        {1568, L"Auto Dimming"},
-        {1572, L"Nav Mix"},
-        {1573, L"Wheel Keys"},
-        {1894, L"Red"},
-        {1895, L"Blue"},
-        {1896, L"Green"},
-        {1897, L"Cyan"},
+        {1562, L"Key Beep"}, {1564, L"Mirror Cam"}, {1566, L"Brake Alert"}, {1568, L"Auto Dimming"},
+        {1572, L"Nav Mix"},  {1573, L"Wheel Keys"}, {1894, L"Red"},         {1895, L"Blue"},
+        {1896, L"Green"},    {1897, L"Cyan"},
     };
     for (const auto& [id, text] : texts)
         EXPECT_EQ(text, rig.State(id).text) << id;

@@ -1,5 +1,6 @@
 // The date, time and time-zone page with the real framework, the simulated unit and a zone processor.
 #include "SettingTestSupport.h"
+#include <QMRCtrlState.h>
 
 #include "CQMRTimeSetPage.h"
 #include "qmr/text.h"

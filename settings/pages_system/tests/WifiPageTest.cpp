@@ -1,5 +1,6 @@
 // The Wi-Fi page with the real framework, its layout and the simulated unit's Wi-Fi parser.
 #include "PagesSystemTestSupport.h"
+#include <QMRCtrlState.h>
 #include "SettingTestSupport.h"
 
 #include "CWifiPage.h"
