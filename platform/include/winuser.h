@@ -260,3 +260,15 @@ int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 #define PeekMessage PeekMessageW
 #define DispatchMessage DispatchMessageW
 #define MessageBox MessageBoxW
+
+// DrawText formats (SetTextFormat takes them too).
+#define DT_TOP 0x0000
+#define DT_LEFT 0x0000
+#define DT_CENTER 0x0001
+#define DT_RIGHT 0x0002
+#define DT_VCENTER 0x0004
+#define DT_BOTTOM 0x0008
+#define DT_WORDBREAK 0x0010
+#define DT_SINGLELINE 0x0020
+#define DT_NOCLIP 0x0100
+#define DT_END_ELLIPSIS 0x8000

@@ -204,10 +204,10 @@ void CQMRAudioSetPage::CreateCtrls() {
             MakeCtrl(CTRLTYPE_LABEL, NameId(n), empty, 0);
             SetCtrlText(kLang, NameId(n), static_cast<int>(n) + 1);
             if (IQMRCtrlBase* c = GetCtrl(static_cast<int>(NameId(n))))
-                c->SetTextFormat(37);
+                c->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             MakeCtrl(CTRLTYPE_LABEL, ValueId(n), empty, 0);
             if (IQMRCtrlBase* c = GetCtrl(static_cast<int>(ValueId(n))))
-                c->SetTextFormat(37);
+                c->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         } else if (n == 4 || n == 17) {
             const UINT id = n == 4 ? kToggle4 : kToggle17;
             MakeCtrl(CTRLTYPE_CHECKBOX, id, empty, 2, 10, 9);
@@ -222,7 +222,7 @@ void CQMRAudioSetPage::CreateCtrls() {
                 c->EnableCtrl(FALSE);
             MakeCtrl(CTRLTYPE_LABEL, kPresetName, empty, 0);
             if (IQMRCtrlBase* c = GetCtrl(kPresetName))
-                c->SetTextFormat(37);
+                c->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
         // Items 12 and 13 are the seat grid's row and column.
     }

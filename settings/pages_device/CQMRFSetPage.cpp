@@ -193,7 +193,7 @@ void CQMRFSetPage::CreateCtrls() {
         b->ShowCtrl(CTRL_HIDE);
 
     if (IQMRCtrlBase* notice = make(CTRLTYPE_LABEL, kNotice, 250, 100, 500, 240, {})) {
-        notice->SetTextFormat(5);
+        notice->SetTextFormat(DT_CENTER | DT_VCENTER);
         notice->SendCtrlCmd(LABELCMD_SETSTYLE, 0, 0);
         const LOGFONTW font = PageFont(32, 500);
         notice->SetCtrlFont(1, &font);
@@ -202,7 +202,7 @@ void CQMRFSetPage::CreateCtrls() {
     if (IQMRCtrlBase* button = make(CTRLTYPE_BUTTON, kNoticeButton, 455, 340, 119, 65, {11, 10})) {
         SetCtrlText(kLang, kNoticeButton, kNoticeButtonText);
         button->MoveTextRect(455, 340, 119, 65);
-        button->SetTextFormat(37);
+        button->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         button->SetCtrlColors(2, static_cast<COLORREF>(0x080808), static_cast<COLORREF>(0xFCFCFC));
         SetPageCtrlKeyID(kNoticeButton, KEYID_FACTORY_MODE, false);
     }

@@ -35,8 +35,8 @@ constexpr UINT kSwitchKey = 45;
 
 constexpr COLORREF kTextDark = 0x080808;
 constexpr COLORREF kTextLight = 0xE5E5E5;
-constexpr UINT kCenteredLine = 37; // DT_CENTER | DT_VCENTER | DT_SINGLELINE
-constexpr UINT kCentered = 5;      // DT_CENTER | DT_VCENTER
+constexpr UINT kCenteredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+constexpr UINT kCentered = DT_CENTER | DT_VCENTER;
 
 struct KeyButton {
     UINT id;

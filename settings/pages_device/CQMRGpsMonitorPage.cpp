@@ -117,7 +117,7 @@ void CQMRGpsMonitorPage::CreateCtrls() {
     for (UINT i = 0; i < 4; ++i) {
         if (IQMRCtrlBase* c = make(CTRLTYPE_LABEL, kLabels[i], labelAt[i].x, labelAt[i].y, 180, 45, {})) {
             c->SetCtrlFont(1, &font);
-            c->SetTextFormat(36); // DT_VCENTER | DT_SINGLELINE
+            c->SetTextFormat(DT_VCENTER | DT_SINGLELINE);
             c->SetText(GetLanguageFileText(kLang, kFirstLabelText + static_cast<int>(i)));
         }
     }

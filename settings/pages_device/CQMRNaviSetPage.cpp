@@ -303,7 +303,7 @@ void CQMRNaviSetPage::CreateCtrls() {
         return c;
     };
     if (IQMRCtrlBase* c = label(kPathCaption, 229, 81, 496, 50)) {
-        c->SetTextFormat(36);
+        c->SetTextFormat(DT_VCENTER | DT_SINGLELINE);
         c->MoveTextRect(229, 81, 496, 50);
         SetCtrlText(kLang, kPathCaption, kPathCaptionText);
         JoinInfoSet(c);
@@ -311,7 +311,7 @@ void CQMRNaviSetPage::CreateCtrls() {
     IQMRCtrlBase* path = make(CTRLTYPE_BUTTON, kPathButton, 219, 138, 403, 65, {9, 9});
     if (path != nullptr && m_spProcessor != nullptr) {
         path->SetCtrlFont(1, &kFontA);
-        path->SetTextFormat(36);
+        path->SetTextFormat(DT_VCENTER | DT_SINGLELINE);
         path->MoveTextRect(232, 138, 371, 65);
         path->SendCtrlCmd(LABELCMD_SETSTYLE, 2, 0);
         ShowNaviPath();
@@ -353,7 +353,7 @@ void CQMRNaviSetPage::CreateCtrls() {
 
     if (IQMRCtrlBase* prompt = make(CTRLTYPE_BUTTON, kPrompt, 247, 194, 439, 213, {0, 0})) {
         prompt->SetCtrlFont(1, &kFontB);
-        prompt->SetTextFormat(37);
+        prompt->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         prompt->MoveTextRect(362, 194, 324, 213);
         prompt->ShowCtrl(CTRL_HIDE);
         JoinInfoSet(prompt);

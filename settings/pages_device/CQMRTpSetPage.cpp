@@ -99,7 +99,7 @@ void CQMRTpSetPage::CreateCtrls() {
     SetPageCtrlKeyID(kOk, kOkKey, true);
     if (IQMRCtrlBase* c = GetCtrl(kOk)) {
         c->MoveTextRect(432, 271, 119, 65);
-        c->SetTextFormat(37); // DT_CENTER | DT_VCENTER | DT_SINGLELINE
+        c->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         c->SetCtrlColors(2, 0x101010, 0xFF9000);
         LOGFONTW f = Font();
         c->SetCtrlFont(1, &f);
@@ -113,7 +113,7 @@ void CQMRTpSetPage::CreateCtrls() {
         LOGFONTW f = Font();
         c->SetCtrlFont(1, &f);
         c->SetCtrlColors(1, 0xE5E5E5);
-        c->SetTextFormat(5); // DT_CENTER | DT_VCENTER
+        c->SetTextFormat(DT_CENTER | DT_VCENTER);
         c->SendCtrlCmd(LABELCMD_SETSTYLE, 0, 0);
     }
 }

@@ -58,7 +58,7 @@ RECT HighlightRect(int column, int row) {
 }
 
 // Centred on one line, in the middle of the rectangle.
-constexpr UINT kLabelFormat = 37;
+constexpr UINT kLabelFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 void SetNumber(IQMRCtrlBase* ctrl, int value) {
     CQMRString text;

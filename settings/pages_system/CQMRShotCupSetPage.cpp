@@ -14,7 +14,8 @@ constexpr UINT kBand = 1938;
 constexpr UINT kDragIcon = 1939;
 
 constexpr int kColumns = 7;
-constexpr UINT kCenteredLine = 37; // DT_CENTER | DT_VCENTER | DT_SINGLELINE
+constexpr UINT kCenteredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+
 constexpr COLORREF kIconText = 0xE5E5E5;
 constexpr COLORREF kIconTextDown = 0xFF8000;
 

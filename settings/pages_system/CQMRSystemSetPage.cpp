@@ -58,8 +58,8 @@ const int kHueMaskWord = 15;
 const int kHueSteps = 36; // slider range 0-36, ten degrees a step
 
 const int kItemFontHeight = 24;
-const UINT kLabelFormat = 6;
-const UINT kPresetFormat = 37;
+const UINT kLabelFormat = DT_RIGHT | DT_VCENTER;
+const UINT kPresetFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 LOGFONTW SystemFont(int height) {
     LOGFONTW font = {};

@@ -52,8 +52,8 @@ enum : UINT {
 
 const UINT kZoneTimerId = 500;
 const UINT kZoneDelayMs = 1000;
-const UINT kCentred = 37;
-const UINT kLeftCentred = 36;
+const UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+const UINT kLeftCentred = DT_VCENTER | DT_SINGLELINE;
 const int kFirstYear = 2000;
 const int kLastYear = 2048;
 

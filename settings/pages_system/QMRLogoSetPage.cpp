@@ -265,7 +265,7 @@ void QMRLogoSetPage::CreateCtrls() {
     wcscpy_s(font.lfFaceName, L"Tahoma");
     if (IQMRCtrlBase* ok = make(CTRLTYPE_BUTTON, kOk, sized(398, 347, 119, 65), {2, 1})) {
         ok->MoveTextRect(398, 347, 119, 65);
-        ok->SetTextFormat(37);
+        ok->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         ok->SetCtrlColors(2, 0x101010, 0xFFFFFF);
         font.lfHeight = 22;
         font.lfWeight = 800;
@@ -276,7 +276,7 @@ void QMRLogoSetPage::CreateCtrls() {
         font.lfHeight = 32;
         font.lfWeight = 400;
         prompt->SetCtrlFont(1, &font);
-        prompt->SetTextFormat(37);
+        prompt->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         RECT text = sized(352, 84, 304, 213);
         prompt->SetTextRect(&text);
         prompt->ShowCtrl(CTRL_HIDE);

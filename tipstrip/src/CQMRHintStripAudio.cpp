@@ -49,7 +49,7 @@ void CQMRHintStrip::AddVolCtrls(int create, int mode) {
     if (labels[0]) {
         if (create) {
             labels[0]->SetCtrlFont(1, &font);
-            labels[0]->SetTextFormat(37);
+            labels[0]->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
         labels[0]->ShowCtrl(CTRL_SHOW);
     }
@@ -58,7 +58,7 @@ void CQMRHintStrip::AddVolCtrls(int create, int mode) {
     if (labels[1]) {
         if (create) {
             labels[1]->SetCtrlFont(1, &font);
-            labels[1]->SetTextFormat(37);
+            labels[1]->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
         labels[1]->ShowCtrl(CTRL_SHOW);
     }
@@ -68,7 +68,7 @@ void CQMRHintStrip::AddVolCtrls(int create, int mode) {
     if (caption) {
         if (create) {
             caption->SetCtrlFont(1, &font);
-            caption->SetTextFormat(37);
+            caption->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
         caption->MoveTextRect(m_ptLeftTop.x + 5, m_ptLeftTop.y, 80, 67);
         caption->EnableCtrl(FALSE);
@@ -125,7 +125,7 @@ void CQMRHintStrip::AddPACtrls(int, int) {
     if (number) {
         number->SetCtrlFont(1, &font);
         if (made)
-            number->SetTextFormat(37);
+            number->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         number->ShowCtrl(CTRL_HIDE);
     }
     RecordCtrl(number);
@@ -133,7 +133,7 @@ void CQMRHintStrip::AddPACtrls(int, int) {
     IQMRCtrlBase* line = place(CTRLTYPE_LABEL, kLine, 0, 0, 461, 67, {}, made);
     if (line) {
         line->SetCtrlFont(1, &font);
-        line->SetTextFormat(37);
+        line->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         line->ShowCtrl(CTRL_SHOW);
     }
     RecordCtrl(line);
@@ -141,7 +141,7 @@ void CQMRHintStrip::AddPACtrls(int, int) {
     IQMRCtrlBase* caption = place(CTRLTYPE_BUTTON, kCaption, 0, 0, 0, 0, {}, made);
     if (caption) {
         caption->SetCtrlFont(1, &font);
-        caption->SetTextFormat(37);
+        caption->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         caption->SetText(L"");
         caption->SetCtrlImage(m_szSkinPath, 1, IMAGE_INDEX_NONE);
     }

@@ -46,12 +46,12 @@ void CQMRHintStrip::AddBluetoothCtrls(int) {
             SetPageCtrlKeyID(c.id, c.key, c.viaCommon);
         if (ctrl && c.id == kCallText) {
             ctrl->SetCtrlColors(1, kCallTextColour);
-            ctrl->SetTextFormat(37);
+            ctrl->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             ctrl->SetCtrlFont(1, &font);
             ctrl->SendCtrlCmd(LABELCMD_SETSTYLE, 1, 0);
         } else if (ctrl && c.id == kCallTime) {
             if (made)
-                ctrl->SetTextFormat(38);
+                ctrl->SetTextFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
             ctrl->SetCtrlColors(1, kCallTextColour);
         }
         RecordCtrl(ctrl);

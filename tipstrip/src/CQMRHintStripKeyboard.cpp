@@ -72,7 +72,7 @@ void CQMRHintStrip::AddKeyBDCtrls(int, int mode) {
         IQMRCtrlBase* box = place(CTRLTYPE_LABEL, kTextBox, 14, 13, 244, 53, {}, 0, false);
         if (box) {
             const LOGFONTW font = TipFont(30, 400);
-            box->SetTextFormat(38);
+            box->SetTextFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
             box->SetCtrlFont(1, &font);
             box->SetCtrlColors(1, kTextColour);
             box->ShowCtrl(CTRL_SHOW);

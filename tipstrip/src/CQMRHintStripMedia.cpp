@@ -64,7 +64,7 @@ void CQMRHintStrip::AddMediaInfoCtrls(int) {
     IQMRCtrlBase* label = place(CTRLTYPE_LABEL, kSourceLabel, 0, 107, {}, made);
     if (label && made) {
         label->SetCtrlFont(1, &font);
-        label->SetTextFormat(37);
+        label->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         // The source may have been reported before the tip existed; its report is not repeated.
         label->SetText(m_strSourceName);
     }
@@ -73,7 +73,7 @@ void CQMRHintStrip::AddMediaInfoCtrls(int) {
     IQMRCtrlBase* line = place(CTRLTYPE_LABEL, kInfoLine, 107, 354, {}, made);
     if (line && made) {
         line->SetCtrlFont(1, &font);
-        line->SetTextFormat(37);
+        line->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     RecordCtrl(line);
 }

@@ -3,8 +3,8 @@
 
 namespace {
 
-constexpr UINT kCentred = 37; // single line, centred both ways
-constexpr UINT kRight = 38;   // single line, vertically centred, right-aligned
+constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+constexpr UINT kRight = 38; // single line, vertically centred, right-aligned
 
 struct Placeholder {
     UINT id;

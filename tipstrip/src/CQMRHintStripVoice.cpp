@@ -8,8 +8,8 @@ const WCHAR kUuidSkin[] = L"UUIDTip.QSkin";
 const WCHAR kUuidTexts[] = L"UUIDInfo.lng";
 constexpr int kBoxWidth = 458;
 constexpr int kBoxHeight = 305;
-constexpr UINT kLeftCentred = 4; // vertically centred, left-aligned
-constexpr UINT kCentred = 5;     // vertically and horizontally centred
+constexpr UINT kLeftCentred = DT_VCENTER; // vertically centred, left-aligned
+constexpr UINT kCentred = DT_CENTER | DT_VCENTER;
 
 } // namespace
 
