@@ -221,8 +221,84 @@ bool ScriptRunner::Run(std::istream& in, std::string& error) {
     return true;
 }
 
-bool ScriptRunner::Tap(const std::string& verb, UINT id, std::string& error) {
-    IQMRCtrlBase* ctrl = m_host.ShownCtrl(id);
+const ScriptRunner::Verb ScriptRunner::kVerbs[] = {
+    {"switch", 1, 1, nullptr, &ScriptRunner::Switch},
+    {"press", 1, 1, nullptr, &ScriptRunner::Tap},
+    {"hold", 1, 1, nullptr, &ScriptRunner::Tap},
+    {"release", 1, 1, nullptr, &ScriptRunner::Tap},
+    {"tap", 1, 1, nullptr, &ScriptRunner::Tap},
+    {"down", 2, 2, nullptr, &ScriptRunner::Touch},
+    {"move", 2, 2, nullptr, &ScriptRunner::Touch},
+    {"up", 2, 2, nullptr, &ScriptRunner::Touch},
+    {"touch", 2, 2, nullptr, &ScriptRunner::Touch},
+    {"report", 4, 4, "report takes SERVER WPARAM KIND VALUE", &ScriptRunner::Report},
+    {"answer", 4, 4, "answer takes SERVER CODE KIND VALUE", &ScriptRunner::Report},
+    {"answer-get", 4, 4, "answer-get takes SERVER KIND int N or bytes HEX", &ScriptRunner::AnswerGet},
+    {"tip", 6, 6, nullptr, &ScriptRunner::Tip},
+    {"iconbar", 1, 1, "iconbar takes on or off", &ScriptRunner::IconBar},
+    {"wifi", 2, 5, "wifi takes add NAME AUTH ENCRYPTION SIGNAL, remove NAME or card on|off",
+     &ScriptRunner::Wifi},
+    {"wait", 1, 1, nullptr, &ScriptRunner::Wait},
+    {"settle", 1, 1, nullptr, &ScriptRunner::Settle},
+    {"card", 1, 2, "card takes out or in, and optionally a folder", &ScriptRunner::Card},
+    {"dump-file", 1, 1, nullptr, &ScriptRunner::DumpItem},
+    {"dump-key", 1, 1, nullptr, &ScriptRunner::DumpItem},
+    {"dump", 1, 1, nullptr, &ScriptRunner::Dump},
+    {"shot", 1, 1, nullptr, &ScriptRunner::Shot},
+};
+
+bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
+    Words w;
+    if (!Split(line, w, error))
+        return false;
+    if (w.empty())
+        return true;
+    const std::string& verb = w[0];
+    for (const Verb& v : kVerbs) {
+        if (verb != v.name)
+            continue;
+        const size_t args = w.size() - 1;
+        if (args < v.minArgs || args > v.maxArgs) {
+            if (v.usage != nullptr)
+                error = v.usage;
+            else
+                error =
+                    verb + " takes " + std::to_string(v.minArgs) + " argument" + (v.minArgs == 1 ? "" : "s");
+            return false;
+        }
+        if (!(this->*v.run)(w, error))
+            return false;
+        m_host.Turn();
+        return true;
+    }
+    error = "unknown command '" + verb + "'";
+    return false;
+}
+
+bool ScriptRunner::Switch(const Words& w, std::string& error) {
+    long long a = 0;
+    if (!Number(w[1], a, 0, UINT32_MAX)) {
+        error = "bad sub-page number '" + w[1] + "'";
+        return false;
+    }
+    if (!m_host.Switch(static_cast<UINT>(a), error))
+        return false;
+    m_host.Turn();
+    m_host.NoteStep("switch " + w[1]);
+    if (!m_host.SubPageShown())
+        m_warnings.push_back((m_line > 0 ? "line " + std::to_string(m_line) + ": " : std::string()) +
+                             "switch " + w[1] + " shows no sub-page (a number no page has)");
+    return true;
+}
+
+bool ScriptRunner::Tap(const Words& w, std::string& error) {
+    const std::string& verb = w[0];
+    long long a = 0;
+    if (!Number(w[1], a, 0, UINT32_MAX)) {
+        error = "bad control id '" + w[1] + "'";
+        return false;
+    }
+    const UINT id = static_cast<UINT>(a);
     if (verb == "hold") {
         if (m_host.HeldCtrl() == nullptr || m_host.HeldCtrl()->GetCtrlID() != id) {
             error = "control " + std::to_string(id) + " is not held";
@@ -231,6 +307,7 @@ bool ScriptRunner::Tap(const std::string& verb, UINT id, std::string& error) {
         m_host.HoldTick();
         return true;
     }
+    IQMRCtrlBase* ctrl = m_host.ShownCtrl(id);
     if (ctrl == nullptr) {
         error = "no shown control with id " + std::to_string(id);
         return false;
@@ -246,200 +323,159 @@ bool ScriptRunner::Tap(const std::string& verb, UINT id, std::string& error) {
     return true;
 }
 
-bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
-    std::vector<std::string> w;
-    if (!Split(line, w, error))
-        return false;
-    if (w.empty())
-        return true;
+bool ScriptRunner::Touch(const Words& w, std::string& error) {
     const std::string& verb = w[0];
-    auto need = [&](size_t count) {
-        if (w.size() != count + 1) {
-            error = verb + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s");
-            return false;
-        }
-        return true;
-    };
     long long a = 0, b = 0;
-    bool ok = true;
-    if (verb == "switch") {
-        if (!need(1))
-            return false;
-        if (!Number(w[1], a, 0, UINT32_MAX)) {
-            error = "bad sub-page number '" + w[1] + "'";
-            return false;
-        }
-        ok = m_host.Switch(static_cast<UINT>(a), error);
-        if (ok) {
-            m_host.Turn();
-            m_host.NoteStep("switch " + w[1]);
-            if (!m_host.SubPageShown())
-                m_warnings.push_back((m_line > 0 ? "line " + std::to_string(m_line) + ": " : std::string()) +
-                                     "switch " + w[1] +
-                                     " shows no sub-page (a number no page has, or a page not built yet)");
-        }
-    } else if (verb == "press" || verb == "hold" || verb == "release" || verb == "tap") {
-        if (!need(1))
-            return false;
-        if (!Number(w[1], a, 0, UINT32_MAX)) {
-            error = "bad control id '" + w[1] + "'";
-            return false;
-        }
-        ok = Tap(verb, static_cast<UINT>(a), error);
-    } else if (verb == "down" || verb == "move" || verb == "up" || verb == "touch") {
-        if (!need(2))
-            return false;
-        if (!Number(w[1], a, -100000, 100000) || !Number(w[2], b, -100000, 100000)) {
-            error = "bad point '" + w[1] + " " + w[2] + "'";
-            return false;
-        }
-        POINT pt = {static_cast<LONG>(a), static_cast<LONG>(b)};
-        if (verb == "down" || verb == "touch")
-            m_host.TouchDown(pt);
-        if (verb == "move")
-            m_host.TouchMove(pt);
-        if (verb == "touch")
-            m_host.Turn();
-        if (verb == "up" || verb == "touch")
-            m_host.TouchUp(pt);
-    } else if (verb == "report" || verb == "answer") {
-        if (w.size() < 3) {
-            error = verb + " takes SERVER " + (verb == "report" ? "WPARAM" : "CODE") + " VALUE";
-            return false;
-        }
-        int server = 0;
-        if (!ServerFromName(w[1], server)) {
-            error = "unknown server '" + w[1] + "'";
-            return false;
-        }
-        if (!Number(w[2], a, 0, UINT32_MAX)) {
-            error = "bad number '" + w[2] + "'";
-            return false;
-        }
-        auto s = static_cast<unit::Server>(server);
-        UINT message = unit::ReportMessage(s);
-        if (message == 0) {
-            error = w[1] + " sends no reports";
-            return false;
-        }
-        unit::Report report;
-        if (!ParseValue(w, 3, message, static_cast<WPARAM>(a), report, error))
-            return false;
-        if (verb == "report") {
-            if (!unit::SimUnit::Instance().Inject(s, report)) {
-                error = "the unit refused the report (record too short for its message?)";
-                return false;
-            }
-        } else {
-            if (!unit::SimUnit::Instance().SetAnswer(s, static_cast<UINT>(a), {report})) {
-                error = "the unit refused the answer (record too short for its message?)";
-                return false;
-            }
-        }
-    } else if (verb == "answer-get") {
-        if (w.size() < 3) {
-            error = "answer-get takes SERVER KIND VALUE";
-            return false;
-        }
-        int server = 0;
-        if (!ServerFromName(w[1], server)) {
-            error = "unknown server '" + w[1] + "'";
-            return false;
-        }
-        if (!Number(w[2], a, 0, UINT32_MAX)) {
-            error = "bad number '" + w[2] + "'";
-            return false;
-        }
-        std::vector<BYTE> record;
-        if (!ParseRecord(w, 3, record, error))
-            return false;
-        if (!unit::SimUnit::Instance().SetGetSettingAnswer(static_cast<unit::Server>(server),
-                                                           static_cast<UINT>(a), std::move(record))) {
-            error = "the unit refused the record (kind " + w[2] + " is an address)";
-            return false;
-        }
-    } else if (verb == "tip") {
-        if (!need(6))
-            return false;
-        stTipCommand command = {};
-        for (int i = 0; i < 3; ++i) {
-            long long show = 0, kind = 0;
-            if (!Number(w[1 + 2 * i], show, INT32_MIN, INT32_MAX) ||
-                !Number(w[2 + 2 * i], kind, INT32_MIN, INT32_MAX)) {
-                error = "bad tip slot " + std::to_string(i);
-                return false;
-            }
-            command.show[i] = static_cast<int>(show);
-            command.kind[i] = static_cast<int>(kind);
-        }
-        ok = m_host.TipCommand(command, error);
-    } else if (verb == "iconbar") {
-        if (!need(1))
-            return false;
-        if (w[1] != "on" && w[1] != "off") {
-            error = "iconbar takes on or off";
-            return false;
-        }
-        ok = m_host.IconBar(w[1] == "on", error);
-    } else if (verb == "wifi") {
-        if (!WifiLine(w, error))
-            return false;
-    } else if (verb == "wait") {
-        if (!need(1))
-            return false;
-        if (!Number(w[1], a, 0, 24LL * 3600 * 1000)) {
-            error = "bad time '" + w[1] + "'";
-            return false;
-        }
-        if (!m_host.Wait(static_cast<uint64_t>(a))) {
-            error = "wait needs the virtual clock";
-            return false;
-        }
-    } else if (verb == "settle") {
-        if (!need(1))
-            return false;
-        if (!Number(w[1], a, 0, 10LL * 60 * 1000)) {
-            error = "bad time '" + w[1] + "'";
-            return false;
-        }
-        if (!m_host.Settle(static_cast<uint64_t>(a)))
-            qmr::debuglog::Write(L"[host] settle " + qmr::WideFromUtf8(w[1]) +
-                                 L": still busy at the end\r\n");
-    } else if (verb == "card") {
-        if (w.size() < 2 || w.size() > 3 || (w[1] != "out" && w[1] != "in")) {
-            error = "card takes out or in, and optionally a folder";
-            return false;
-        }
-        std::wstring folder = w.size() == 3 ? qmr::WideFromUtf8(Unquoted(w[2])) : L"";
-        ok = w[1] == "out" ? m_host.CardOut(folder, error) : m_host.CardIn(folder, error);
-    } else if (verb == "dump-file" || verb == "dump-key") {
-        if (!need(1))
-            return false;
-        std::wstring what = qmr::WideFromUtf8(Unquoted(w[1]));
-        if (verb == "dump-file")
-            m_host.DumpFile(what);
-        else
-            ok = m_host.DumpKey(what, error);
-    } else if (verb == "dump") {
-        if (!need(1))
-            return false;
-        m_host.Turn();
-        ok = WriteDump(m_host, Unquoted(w[1]), error);
-    } else if (verb == "shot") {
-        if (!need(1))
-            return false;
-        m_host.Turn();
-        if (!m_screen)
-            m_screen = std::make_unique<qmr::render::Renderer>();
-        m_screen->Update(m_host.DisplayLists());
-        ok = m_screen->WritePng(Unquoted(w[1]), error);
-    } else {
-        error = "unknown command '" + verb + "'";
+    if (!Number(w[1], a, -100000, 100000) || !Number(w[2], b, -100000, 100000)) {
+        error = "bad point '" + w[1] + " " + w[2] + "'";
         return false;
     }
-    if (ok)
+    POINT pt = {static_cast<LONG>(a), static_cast<LONG>(b)};
+    if (verb == "down" || verb == "touch")
+        m_host.TouchDown(pt);
+    if (verb == "move")
+        m_host.TouchMove(pt);
+    if (verb == "touch")
         m_host.Turn();
-    return ok;
+    if (verb == "up" || verb == "touch")
+        m_host.TouchUp(pt);
+    return true;
+}
+
+bool ScriptRunner::Report(const Words& w, std::string& error) {
+    long long a = 0;
+    int server = 0;
+    if (!ServerFromName(w[1], server)) {
+        error = "unknown server '" + w[1] + "'";
+        return false;
+    }
+    if (!Number(w[2], a, 0, UINT32_MAX)) {
+        error = "bad number '" + w[2] + "'";
+        return false;
+    }
+    auto s = static_cast<unit::Server>(server);
+    UINT message = unit::ReportMessage(s);
+    if (message == 0) {
+        error = w[1] + " sends no reports";
+        return false;
+    }
+    unit::Report report;
+    if (!ParseValue(w, 3, message, static_cast<WPARAM>(a), report, error))
+        return false;
+    if (w[0] == "report") {
+        if (!unit::SimUnit::Instance().Inject(s, report)) {
+            error = "the unit refused the report (record too short for its message?)";
+            return false;
+        }
+    } else if (!unit::SimUnit::Instance().SetAnswer(s, static_cast<UINT>(a), {report})) {
+        error = "the unit refused the answer (record too short for its message?)";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::AnswerGet(const Words& w, std::string& error) {
+    long long a = 0;
+    int server = 0;
+    if (!ServerFromName(w[1], server)) {
+        error = "unknown server '" + w[1] + "'";
+        return false;
+    }
+    if (!Number(w[2], a, 0, UINT32_MAX)) {
+        error = "bad number '" + w[2] + "'";
+        return false;
+    }
+    std::vector<BYTE> record;
+    if (!ParseRecord(w, 3, record, error))
+        return false;
+    if (!unit::SimUnit::Instance().SetGetSettingAnswer(static_cast<unit::Server>(server),
+                                                       static_cast<UINT>(a), std::move(record))) {
+        error = "the unit refused the record (kind " + w[2] + " is an address)";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::Tip(const Words& w, std::string& error) {
+    stTipCommand command = {};
+    for (int i = 0; i < 3; ++i) {
+        long long show = 0, kind = 0;
+        if (!Number(w[1 + 2 * i], show, INT32_MIN, INT32_MAX) ||
+            !Number(w[2 + 2 * i], kind, INT32_MIN, INT32_MAX)) {
+            error = "bad tip slot " + std::to_string(i);
+            return false;
+        }
+        command.show[i] = static_cast<int>(show);
+        command.kind[i] = static_cast<int>(kind);
+    }
+    return m_host.TipCommand(command, error);
+}
+
+bool ScriptRunner::IconBar(const Words& w, std::string& error) {
+    if (w[1] != "on" && w[1] != "off") {
+        error = "iconbar takes on or off";
+        return false;
+    }
+    return m_host.IconBar(w[1] == "on", error);
+}
+
+bool ScriptRunner::Wifi(const Words& w, std::string& error) {
+    return WifiLine(w, error);
+}
+
+bool ScriptRunner::Wait(const Words& w, std::string& error) {
+    long long a = 0;
+    if (!Number(w[1], a, 0, 24LL * 3600 * 1000)) {
+        error = "bad time '" + w[1] + "'";
+        return false;
+    }
+    if (!m_host.Wait(static_cast<uint64_t>(a))) {
+        error = "wait needs the virtual clock";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::Settle(const Words& w, std::string& error) {
+    long long a = 0;
+    if (!Number(w[1], a, 0, 10LL * 60 * 1000)) {
+        error = "bad time '" + w[1] + "'";
+        return false;
+    }
+    if (!m_host.Settle(static_cast<uint64_t>(a)))
+        qmr::debuglog::Write(L"[host] settle " + qmr::WideFromUtf8(w[1]) + L": still busy at the end\r\n");
+    return true;
+}
+
+bool ScriptRunner::Card(const Words& w, std::string& error) {
+    if (w[1] != "out" && w[1] != "in") {
+        error = "card takes out or in, and optionally a folder";
+        return false;
+    }
+    std::wstring folder = w.size() == 3 ? qmr::WideFromUtf8(Unquoted(w[2])) : L"";
+    return w[1] == "out" ? m_host.CardOut(folder, error) : m_host.CardIn(folder, error);
+}
+
+bool ScriptRunner::DumpItem(const Words& w, std::string& error) {
+    std::wstring what = qmr::WideFromUtf8(Unquoted(w[1]));
+    if (w[0] == "dump-file") {
+        m_host.DumpFile(what);
+        return true;
+    }
+    return m_host.DumpKey(what, error);
+}
+
+bool ScriptRunner::Dump(const Words& w, std::string& error) {
+    m_host.Turn();
+    return WriteDump(m_host, Unquoted(w[1]), error);
+}
+
+bool ScriptRunner::Shot(const Words& w, std::string& error) {
+    m_host.Turn();
+    if (!m_screen)
+        m_screen = std::make_unique<qmr::render::Renderer>();
+    m_screen->Update(m_host.DisplayLists());
+    return m_screen->WritePng(Unquoted(w[1]), error);
 }
 
 } // namespace qmr::host

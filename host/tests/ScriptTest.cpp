@@ -52,6 +52,14 @@ TEST(Script, bad_lines_stop_with_their_line_number_and_reason) {
         {"settle soon", "line 1: bad time 'soon'"},
         {"dump-key HKXX\\Software", "line 1: unknown registry root in 'HKXX\\Software'"},
         {"dump-file", "line 1: dump-file takes 1 argument"},
+        // Extra arguments and trailing characters are refused, not ignored.
+        {"wait 10 20", "line 1: wait takes 1 argument"},
+        {"tap 5 now", "line 1: tap takes 1 argument"},
+        {"switch 3x", "line 1: bad sub-page number '3x'"},
+        {"down 10 20px", "line 1: bad point '10 20px'"},
+        {"report comm 1 int 2 3", "line 1: report takes SERVER WPARAM KIND VALUE"},
+        {"card out Nowhere extra", "line 1: card takes out or in, and optionally a folder"},
+        {"shot \"a.png\"x", "line 1: shot takes 1 argument"},
     };
     for (const Case& c : cases) {
         HostFixture f;

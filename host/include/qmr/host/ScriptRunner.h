@@ -24,7 +24,31 @@ public:
     const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
-    bool Tap(const std::string& verb, UINT id, std::string& error);
+    using Words = std::vector<std::string>;
+    // A script verb: its argument count, the usage shown when the count is wrong, and what it runs.
+    struct Verb {
+        const char* name;
+        size_t minArgs;
+        size_t maxArgs;
+        const char* usage; // null: "VERB takes N argument(s)"
+        bool (ScriptRunner::*run)(const Words& w, std::string& error);
+    };
+    static const Verb kVerbs[];
+
+    bool Switch(const Words& w, std::string& error);
+    bool Tap(const Words& w, std::string& error);
+    bool Touch(const Words& w, std::string& error);
+    bool Report(const Words& w, std::string& error);
+    bool AnswerGet(const Words& w, std::string& error);
+    bool Tip(const Words& w, std::string& error);
+    bool IconBar(const Words& w, std::string& error);
+    bool Wifi(const Words& w, std::string& error);
+    bool Wait(const Words& w, std::string& error);
+    bool Settle(const Words& w, std::string& error);
+    bool Card(const Words& w, std::string& error);
+    bool DumpItem(const Words& w, std::string& error);
+    bool Dump(const Words& w, std::string& error);
+    bool Shot(const Words& w, std::string& error);
     Host& m_host;
     int m_line = 0; // the line Run is at, for warnings
     std::vector<std::string> m_warnings;
