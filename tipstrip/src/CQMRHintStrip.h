@@ -47,6 +47,26 @@ protected:
     static int RectGroupOfKind(int kind);
     // Builds the tip of kind into slot m_nCurSlot and makes its first requests.
     void BuildTip(int kind);
+    struct TipKind;
+    static const TipKind kTipKinds[];
+    static const TipKind* FindTipKind(int kind);
+    // Builders of the tip kinds (kTipKinds): each makes its controls and asks for their values.
+    void BuildVolumeTip(int kind);
+    void BuildAudioValueTip(int kind);
+    void BuildAudioLevelTip(int kind);
+    void BuildSourceTip(int kind);
+    void BuildCallTip(int kind);
+    void BuildMediaTip(int kind);
+    void BuildKeyboardTip(int kind);
+    void BuildOilTip(int kind);
+    void BuildWarningTip(int kind);
+    void BuildAirTip(int kind);
+    void BuildConnectBtTip(int kind);
+    void BuildStartNaviTip(int kind);
+    void BuildOrmaTip(int kind);
+    void BuildNoNaviTip(int kind);
+    void BuildSiriTip(int kind);
+    void BuildUuidTip(int kind);
     void HideSlot(int slot, int kind);
     void DeleteSlotCtrls(int slot);
 

@@ -39,48 +39,54 @@ void CQMRHintStrip::SetTipRect() {
         SetGroup(m_rcTipGroup, group, {voice, voice, voice});
 }
 
+// What each tip kind shows: the rectangle group its slot takes (-1: it keeps the slot's rectangle) and the
+// builder that makes its controls and asks for their values.
+struct CQMRHintStrip::TipKind {
+    int kind;
+    int group;
+    void (CQMRHintStrip::*build)(int kind);
+};
+
+const CQMRHintStrip::TipKind CQMRHintStrip::kTipKinds[] = {
+    {1, 2, &CQMRHintStrip::BuildVolumeTip},
+    {15, 2, &CQMRHintStrip::BuildVolumeTip},
+    {16, 2, &CQMRHintStrip::BuildVolumeTip},
+    {4, 2, &CQMRHintStrip::BuildAudioValueTip},
+    {5, 2, &CQMRHintStrip::BuildAudioValueTip},
+    {6, 2, &CQMRHintStrip::BuildAudioValueTip},
+    {7, 2, &CQMRHintStrip::BuildAudioValueTip},
+    {8, 2, &CQMRHintStrip::BuildAudioLevelTip},
+    {9, 2, &CQMRHintStrip::BuildAudioLevelTip},
+    {14, 2, &CQMRHintStrip::BuildAudioLevelTip},
+    {33, 2, &CQMRHintStrip::BuildSourceTip},
+    {34, 2, &CQMRHintStrip::BuildSourceTip},
+    {2, 1, &CQMRHintStrip::BuildCallTip},
+    {24, 2, &CQMRHintStrip::BuildMediaTip},
+    {23, 2, nullptr},
+    {12, 0, &CQMRHintStrip::BuildKeyboardTip},
+    {19, 0, &CQMRHintStrip::BuildKeyboardTip},
+    {25, 6, &CQMRHintStrip::BuildOilTip},
+    {26, 4, &CQMRHintStrip::BuildWarningTip},
+    {11, 5, &CQMRHintStrip::BuildAirTip},
+    {30, 10, &CQMRHintStrip::BuildConnectBtTip},
+    {31, 10, &CQMRHintStrip::BuildStartNaviTip},
+    {32, 10, &CQMRHintStrip::BuildOrmaTip},
+    {38, 15, &CQMRHintStrip::BuildNoNaviTip},
+    {35, 13, &CQMRHintStrip::BuildSiriTip},
+    {36, 14, &CQMRHintStrip::BuildUuidTip},
+    {37, 14, &CQMRHintStrip::BuildUuidTip},
+};
+
+const CQMRHintStrip::TipKind* CQMRHintStrip::FindTipKind(int kind) {
+    for (const TipKind& t : kTipKinds)
+        if (t.kind == kind)
+            return &t;
+    return nullptr;
+}
+
 int CQMRHintStrip::RectGroupOfKind(int kind) {
-    switch (kind) {
-    case 12:
-    case 19:
-        return 0;
-    case 2:
-        return 1;
-    case 1:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 14:
-    case 15:
-    case 16:
-    case 23:
-    case 24:
-    case 33:
-    case 34:
-        return 2;
-    case 26:
-        return 4;
-    case 11:
-        return 5;
-    case 25:
-        return 6;
-    case 30:
-    case 31:
-    case 32:
-        return 10;
-    case 35:
-        return 13;
-    case 36:
-    case 37:
-        return 14;
-    case 38:
-        return 15;
-    default:
-        return -1;
-    }
+    const TipKind* t = FindTipKind(kind);
+    return t != nullptr ? t->group : -1;
 }
 
 void CQMRHintStrip::OnTipCommand(WPARAM wParam, const stTipCommand* command) {
@@ -156,97 +162,105 @@ void CQMRHintStrip::OnTipInfo(const stTipCommand* command) {
 }
 
 void CQMRHintStrip::BuildTip(int kind) {
-    const int create = GetCtrl(kValueTipId) ? 0 : 1;
-    switch (kind) {
-    case 1:
-    case 15:
-    case 16: {
-        AddVolCtrls(create, kind == 1 ? 0 : (kind == 16 ? 1 : 2));
-        if (m_pTipCommParser)
-            m_pTipCommParser->RequestInfo(WPARAM_COMM_VOLUMERANGE);
-        if (m_pAudioParser)
-            m_pAudioParser->RequestInfo(kind == 1 ? 14 : (kind == 16 ? 15 : 16), 0);
-        if (m_pTipCommParser)
-            m_pTipCommParser->RequestInfo(WPARAM_COMM_STATUS);
-        break;
+    const TipKind* t = FindTipKind(kind);
+    if (t != nullptr && t->build != nullptr)
+        (this->*t->build)(kind);
+}
+
+// Volume (1), and the volumes of kinds 15 and 16: the range, the level and the unit's status.
+void CQMRHintStrip::BuildVolumeTip(int kind) {
+    AddVolCtrls(GetCtrl(kValueTipId) ? 0 : 1, kind == 1 ? 0 : (kind == 16 ? 1 : 2));
+    if (m_pTipCommParser)
+        m_pTipCommParser->RequestInfo(WPARAM_COMM_VOLUMERANGE);
+    if (m_pAudioParser)
+        m_pAudioParser->RequestInfo(kind == 1 ? 14 : (kind == 16 ? 15 : 16), 0);
+    if (m_pTipCommParser)
+        m_pTipCommParser->RequestInfo(WPARAM_COMM_STATUS);
+}
+
+// Kinds 4-7: one audio value each.
+void CQMRHintStrip::BuildAudioValueTip(int kind) {
+    AddVolCtrls(GetCtrl(kValueTipId) ? 0 : 1, kind - 1);
+    if (m_pAudioParser)
+        m_pAudioParser->RequestInfo(static_cast<UINT>(kind - 4), 0);
+}
+
+// Kinds 8, 9 and 14: an audio level.
+void CQMRHintStrip::BuildAudioLevelTip(int kind) {
+    AddPACtrls(GetCtrl(kValueTipId) ? 0 : 1, 0);
+    if (m_pAudioParser)
+        m_pAudioParser->RequestInfo(kind == 8 ? 12 : (kind == 9 ? 13 : 5), 0);
+}
+
+// Kinds 33 and 34: the source label or the source.
+void CQMRHintStrip::BuildSourceTip(int kind) {
+    AddPACtrls(GetCtrl(kValueTipId) ? 0 : 1, 1);
+    if (m_pTipCommParser)
+        m_pTipCommParser->RequestInfo(kind == 33 ? WPARAM_COMM_SOURCELABEL : WPARAM_COMM_SOURCE);
+}
+
+void CQMRHintStrip::BuildCallTip(int) {
+    AddBluetoothCtrls(GetCtrl(kBluetoothTipId) ? 0 : 1);
+    if (m_pBluetoothParser) {
+        for (UINT code : {WPARAM_BT_CALLNAME, WPARAM_BT_CALLSTATE, WPARAM_BT_CALLTIME, WPARAM_BT_CALLFLAGS})
+            m_pBluetoothParser->RequestInfo(code);
     }
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-        AddVolCtrls(create, kind - 1);
-        if (m_pAudioParser)
-            m_pAudioParser->RequestInfo(static_cast<UINT>(kind - 4), 0);
-        break;
-    case 8:
-    case 9:
-    case 14:
-        AddPACtrls(create, 0);
-        if (m_pAudioParser)
-            m_pAudioParser->RequestInfo(kind == 8 ? 12 : (kind == 9 ? 13 : 5), 0);
-        break;
-    case 33:
-    case 34:
-        AddPACtrls(create, 1);
-        if (m_pTipCommParser)
-            m_pTipCommParser->RequestInfo(kind == 33 ? WPARAM_COMM_SOURCELABEL : WPARAM_COMM_SOURCE);
-        break;
-    case 2:
-        AddBluetoothCtrls(GetCtrl(kBluetoothTipId) ? 0 : 1);
-        if (m_pBluetoothParser) {
-            for (UINT code :
-                 {WPARAM_BT_CALLNAME, WPARAM_BT_CALLSTATE, WPARAM_BT_CALLTIME, WPARAM_BT_CALLFLAGS})
-                m_pBluetoothParser->RequestInfo(code);
-        }
-        break;
-    case 24:
-        AddMediaInfoCtrls(GetCtrl(kMediaTipId) ? 0 : 1);
-        if (m_pTipCommParser)
-            m_pTipCommParser->RequestInfo(WPARAM_COMM_SOURCE);
-        GetMediaInfoOfSource(m_nCurSource);
-        break;
-    case 12:
-    case 19:
-        AddKeyBDCtrls(GetCtrl(kKeyboardTipId) ? 0 : 1, kind == 12 ? 0 : 1);
-        break;
-    case 25:
-        AddOilHostCtrls();
-        break;
-    case 26:
-        AddWarningCtrls();
-        break;
-    case 11:
-        AddAirSysCtrls();
-        break;
-    case 30:
-        AddConnectBt();
-        break;
-    case 31:
-        AddStartNavi();
-        break;
-    case 32:
-        AddOrmaTipInfo();
-        if (m_pBluetoothParser)
-            m_pBluetoothParser->RequestInfo(WPARAM_BT_ORMATIP);
-        break;
-    case 38:
-        AddNoNavi();
-        Refresh(true);
-        break;
-    case 35:
-        AddSiriInfo();
-        if (m_pBluetoothParser)
-            m_pBluetoothParser->RequestInfo(WPARAM_BT_SIRISTATE);
-        break;
-    case 36:
-    case 37:
-        AddUUIDInfo(kind == 36 ? 0 : 1);
-        if (m_pTipCommParser)
-            m_pTipCommParser->RequestInfo(WPARAM_COMM_UUID);
-        break;
-    default:
-        break;
-    }
+}
+
+void CQMRHintStrip::BuildMediaTip(int) {
+    AddMediaInfoCtrls(GetCtrl(kMediaTipId) ? 0 : 1);
+    if (m_pTipCommParser)
+        m_pTipCommParser->RequestInfo(WPARAM_COMM_SOURCE);
+    GetMediaInfoOfSource(m_nCurSource);
+}
+
+// Kinds 12 and 19: the keyboard in its two layouts.
+void CQMRHintStrip::BuildKeyboardTip(int kind) {
+    AddKeyBDCtrls(GetCtrl(kKeyboardTipId) ? 0 : 1, kind == 12 ? 0 : 1);
+}
+
+void CQMRHintStrip::BuildOilTip(int) {
+    AddOilHostCtrls();
+}
+
+void CQMRHintStrip::BuildWarningTip(int) {
+    AddWarningCtrls();
+}
+
+void CQMRHintStrip::BuildAirTip(int) {
+    AddAirSysCtrls();
+}
+
+void CQMRHintStrip::BuildConnectBtTip(int) {
+    AddConnectBt();
+}
+
+void CQMRHintStrip::BuildStartNaviTip(int) {
+    AddStartNavi();
+}
+
+void CQMRHintStrip::BuildOrmaTip(int) {
+    AddOrmaTipInfo();
+    if (m_pBluetoothParser)
+        m_pBluetoothParser->RequestInfo(WPARAM_BT_ORMATIP);
+}
+
+void CQMRHintStrip::BuildNoNaviTip(int) {
+    AddNoNavi();
+    Refresh(true);
+}
+
+void CQMRHintStrip::BuildSiriTip(int) {
+    AddSiriInfo();
+    if (m_pBluetoothParser)
+        m_pBluetoothParser->RequestInfo(WPARAM_BT_SIRISTATE);
+}
+
+// Kinds 36 and 37: the device id in its two forms.
+void CQMRHintStrip::BuildUuidTip(int kind) {
+    AddUUIDInfo(kind == 36 ? 0 : 1);
+    if (m_pTipCommParser)
+        m_pTipCommParser->RequestInfo(WPARAM_COMM_UUID);
 }
 
 IQMRCtrlBase* CQMRHintStrip::PlaceCtrl(int create, const GUID& type, UINT id, int x, int y, int width,
