@@ -1,5 +1,6 @@
 // CQMRSetMainPage: the settings main menu, its buttons from the unit's feature block, paging and highlight.
 #include "CQMRSetMainPage.h"
+#include "PageFont.h"
 
 #include <dbgapi.h>
 
@@ -91,18 +92,6 @@ const int kPagingTop = 354;
 const COLORREF kTextNormal = 0xCCCBCA;
 const COLORREF kTextDown = 0xFF8000;
 const UINT kTextFormat = 36; // single line, vertically centred
-
-LOGFONTW MenuFont() {
-    LOGFONTW font = {};
-    font.lfHeight = 22;
-    font.lfWeight = 400;
-    font.lfCharSet = 1;
-    font.lfQuality = 5;
-    const WCHAR face[] = L"Tahoma";
-    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i)
-        font.lfFaceName[i] = face[i];
-    return font;
-}
 
 } // namespace
 
@@ -206,7 +195,7 @@ void CQMRSetMainPage::DynamicCreateCtrlsMcu(BYTE b2, BYTE b3, BYTE b4, BYTE b6, 
         MakePicture(p.id, p.left, p.top, p.width, p.height, p.image);
 
     const BYTE bytes[] = {b2, b3, b4, b6, b7};
-    const LOGFONTW font = MenuFont();
+    const LOGFONTW font = PageFont(22, 400);
     for (const MenuButton& button : kButtons) {
         if (button.byte != kAlways && (bytes[button.byte] & button.mask) == 0)
             continue;

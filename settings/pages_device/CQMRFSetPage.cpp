@@ -1,5 +1,6 @@
 // CQMRFSetPage: factory items from the factory parser, factory-mode states, item pages and toggle keys.
 #include "CQMRFSetPage.h"
+#include "PageFont.h"
 
 #include <windows.h>
 
@@ -27,18 +28,6 @@ constexpr int kItemsPerPage = 16;
 
 bool IsToggle(UINT id) {
     return id >= kFirstToggle && id <= kLastToggle;
-}
-
-LOGFONTW PageFont(LONG height, LONG weight) {
-    LOGFONTW font = {};
-    font.lfHeight = height;
-    font.lfWeight = weight;
-    font.lfCharSet = 1;
-    font.lfQuality = 5;
-    const WCHAR face[] = L"Tahoma";
-    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i)
-        font.lfFaceName[i] = face[i];
-    return font;
 }
 
 COLORREF ItemColour(const stFSetItemInfo& item) {

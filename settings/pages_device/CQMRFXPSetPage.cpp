@@ -1,5 +1,6 @@
 // CQMRFXPSetPage: the key grid, switch and mode buttons, status line and the setting parser's reports.
 #include "CQMRFXPSetPage.h"
+#include "PageFont.h"
 
 #include <windows.h>
 
@@ -57,16 +58,6 @@ const KeyButton kKeyButtons[] = {
 const UINT kMarkOrder[] = {1709, 1712, 1715, 1714, 1710, 1713, 1707, 1708, 1711};
 constexpr int kKeyWidth = 119;
 constexpr int kKeyHeight = 74;
-
-LOGFONTW Font(LONG height, LONG weight) {
-    LOGFONTW f = {};
-    f.lfHeight = height;
-    f.lfWeight = weight;
-    f.lfCharSet = 1;
-    f.lfQuality = 5;
-    wcscpy(f.lfFaceName, L"Tahoma");
-    return f;
-}
 
 } // namespace
 
@@ -133,7 +124,7 @@ void CQMRFXPSetPage::CreateCtrls() {
         c->SetText(L"MODE");
         c->SetCtrlColors(4, kTextDark, kTextLight, kTextLight, kTextLight);
         c->MoveTextRect(466, 324, kKeyWidth, kKeyHeight);
-        LOGFONTW f = Font(28, 400);
+        LOGFONTW f = PageFont(28, 400);
         c->SetCtrlFont(1, &f);
     }
 
@@ -143,7 +134,7 @@ void CQMRFXPSetPage::CreateCtrls() {
     SetPageCtrlKeyID(kSwitch, kSwitchKey, false);
     if (IQMRCtrlBase* c = GetCtrl(kSwitch)) {
         c->SetCtrlColors(4, kTextDark, kTextLight, kTextLight, kTextLight);
-        LOGFONTW f = Font(25, 800);
+        LOGFONTW f = PageFont(25, 800);
         c->SetCtrlFont(1, &f);
         c->SetTextRect(&r);
         c->SetTextFormat(kCenteredLine);
@@ -154,7 +145,7 @@ void CQMRFXPSetPage::CreateCtrls() {
     CreateCtrl(m_nPageId, m_nSubPageId, m_pfnCtrlCallBack, m_pCallBackParam, m_hPageWnd, &out,
                CTRLTYPE_BUTTON, kMode, &r, m_szSkinPath, 2, 41, 40);
     if (IQMRCtrlBase* c = GetCtrl(kMode)) {
-        LOGFONTW f = Font(25, 800);
+        LOGFONTW f = PageFont(25, 800);
         c->SetCtrlFont(1, &f);
         c->SetTextFormat(kCenteredLine);
         c->SetTextRect(&r);
@@ -179,7 +170,7 @@ void CQMRFXPSetPage::CreateCtrls() {
     CreateCtrl(m_nPageId, m_nSubPageId, m_pfnCtrlCallBack, m_pCallBackParam, m_hPageWnd, &out, CTRLTYPE_LABEL,
                kStatusText, &r, m_szSkinPath, 0);
     if (IQMRCtrlBase* c = GetCtrl(kStatusText)) {
-        LOGFONTW f = Font(30, 400);
+        LOGFONTW f = PageFont(30, 400);
         c->SetCtrlFont(1, &f);
         c->SetTextFormat(kCentered);
         c->SendCtrlCmd(LABELCMD_SETSTYLE, 0, 0);

@@ -1,5 +1,6 @@
 // CQMRGpsMonitorPage: controls, GPS reports, the monitor window bind and the reset progress.
 #include "CQMRGpsMonitorPage.h"
+#include "PageFont.h"
 
 #include <windows.h>
 
@@ -34,16 +35,6 @@ constexpr int kStateBindable = 2;
 constexpr UINT kScanMs = 800;
 constexpr UINT kResetStepMs = 400;
 constexpr int kLastResetStep = 7;
-
-LOGFONTW FontC() {
-    LOGFONTW f = {};
-    f.lfHeight = 22;
-    f.lfWeight = 400;
-    f.lfCharSet = 1;
-    f.lfQuality = 5;
-    wcscpy(f.lfFaceName, L"Tahoma");
-    return f;
-}
 
 } // namespace
 
@@ -101,7 +92,7 @@ void CQMRGpsMonitorPage::CreateCtrls() {
     HighLightOneBtn(kMenuButton);
     SetSkinPath(kSkinFile);
 
-    const LOGFONTW font = FontC();
+    const LOGFONTW font = PageFont(22, 400);
     IQMRCtrlBase* out = nullptr;
     RECT r;
     auto make = [&](GUID type, UINT id, int x, int y, int w, int h, std::vector<int> images) {

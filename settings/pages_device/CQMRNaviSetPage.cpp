@@ -1,6 +1,7 @@
 // CQMRNaviSetPage: the version view, the browser view, the card prompt and its timers, reports, the chosen
 // navigation program.
 #include "CQMRNaviSetPage.h"
+#include "PageFont.h"
 
 #include <windows.h>
 
@@ -64,17 +65,8 @@ constexpr INT_PTR kVersionStrings = 6;
 
 typedef void (*PFN_SHOWVERSION)(const void* version);
 
-LOGFONTW PageFont(LONG height) {
-    LOGFONTW font = {};
-    font.lfHeight = height;
-    font.lfWeight = 800;
-    font.lfCharSet = 1;
-    font.lfQuality = 5;
-    wcscpy_s(font.lfFaceName, L"Tahoma");
-    return font;
-}
-const LOGFONTW kFontA = PageFont(22);
-const LOGFONTW kFontB = PageFont(30);
+const LOGFONTW kFontA = PageFont(22, 800);
+const LOGFONTW kFontB = PageFont(30, 800);
 
 bool Exists(LPCWSTR path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;

@@ -1,5 +1,6 @@
 // CQMRTpSetPage: the prompt picture, its text and the OK key that goes to the common parser.
 #include "CQMRTpSetPage.h"
+#include "PageFont.h"
 
 #include <windows.h>
 
@@ -17,16 +18,6 @@ constexpr UINT kPrompt = 1557;
 constexpr int kTitleText = 67;
 constexpr int kPromptText = 51;
 constexpr UINT kOkKey = 22;
-
-LOGFONTW Font() {
-    LOGFONTW f = {};
-    f.lfHeight = 28;
-    f.lfWeight = 400;
-    f.lfCharSet = 1;
-    f.lfQuality = 5;
-    wcscpy(f.lfFaceName, L"Tahoma");
-    return f;
-}
 
 } // namespace
 
@@ -101,7 +92,7 @@ void CQMRTpSetPage::CreateCtrls() {
         c->MoveTextRect(432, 271, 119, 65);
         c->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         c->SetCtrlColors(2, 0x101010, 0xFF9000);
-        LOGFONTW f = Font();
+        LOGFONTW f = PageFont(28, 400);
         c->SetCtrlFont(1, &f);
         c->SetText(L"OK");
     }
@@ -110,7 +101,7 @@ void CQMRTpSetPage::CreateCtrls() {
     CreateCtrl(m_nPageId, m_nSubPageId, m_pfnCtrlCallBack, m_pCallBackParam, m_hPageWnd, &out, CTRLTYPE_LABEL,
                kPrompt, &r, m_szSkinPath, 0);
     if (IQMRCtrlBase* c = GetCtrl(kPrompt)) {
-        LOGFONTW f = Font();
+        LOGFONTW f = PageFont(28, 400);
         c->SetCtrlFont(1, &f);
         c->SetCtrlColors(1, 0xE5E5E5);
         c->SetTextFormat(DT_CENTER | DT_VCENTER);

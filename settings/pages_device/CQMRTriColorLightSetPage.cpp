@@ -1,5 +1,6 @@
 // CQMRTriColorLightSetPage: level controls, the colour grid and its highlight, touches and reports.
 #include "CQMRTriColorLightSetPage.h"
+#include "PageFont.h"
 
 #include <windows.h>
 
@@ -66,16 +67,6 @@ void SetNumber(IQMRCtrlBase* ctrl, int value) {
     ctrl->SetText(text.GetBuffer());
 }
 
-LOGFONTW LabelFont() {
-    LOGFONTW font = {};
-    font.lfHeight = 22;
-    font.lfWeight = 800;
-    font.lfCharSet = 1;
-    font.lfQuality = 5;
-    wcscpy_s(font.lfFaceName, L"Tahoma");
-    return font;
-}
-
 } // namespace
 
 CQMRTriColorLightSetPage::CQMRTriColorLightSetPage() {
@@ -120,7 +111,7 @@ void CQMRTriColorLightSetPage::SetUpLabel(UINT id, int level) {
     IQMRCtrlBase* label = GetCtrlById(static_cast<int>(id));
     if (label == nullptr)
         return;
-    const LOGFONTW font = LabelFont();
+    const LOGFONTW font = PageFont(22, 800);
     label->SetCtrlFont(1, &font);
     label->SetTextFormat(kLabelFormat);
     RECT r = {};

@@ -1,5 +1,6 @@
 // CQMRLangSetPage: the language sub-page, the host's UI languages as rows and the delayed switch.
 #include "CQMRLangSetPage.h"
+#include "PageFont.h"
 
 #include <dbgapi.h>
 
@@ -25,18 +26,6 @@ const UINT kRowTextFormat = 37;
 
 RECT RowRect(int row) {
     return RECT{195, 61 + 57 * row, 785, 118 + 57 * row};
-}
-
-LOGFONTW RowFont() {
-    LOGFONTW font = {};
-    font.lfHeight = 24;
-    font.lfWeight = 500;
-    font.lfCharSet = 1;
-    font.lfQuality = 5;
-    const WCHAR face[] = L"Tahoma";
-    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i)
-        font.lfFaceName[i] = face[i];
-    return font;
 }
 
 UINT RowId(int row) {
@@ -190,7 +179,7 @@ void CQMRLangSetPage::CreateCtrls() {
     CreateCtrl(m_nPageId, m_nSubPageId, m_pfnCtrlCallBack, m_pCallBackParam, m_hPageWnd, &ctrl,
                CTRLTYPE_PICTURE, IDC_LANG_LIST_BACKGROUND, &rect, m_szSkinPath, std::vector<int>{0});
 
-    const LOGFONTW font = RowFont();
+    const LOGFONTW font = PageFont(24, 500);
     for (int row = 0; row < LANG_ROWS; ++row) {
         rect = RowRect(row);
         ctrl = nullptr;

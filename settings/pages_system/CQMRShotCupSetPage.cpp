@@ -1,5 +1,6 @@
 // CQMRShotCupSetPage: the function grid, the drag icon and the shortcut key table sent to the unit.
 #include "CQMRShotCupSetPage.h"
+#include "PageFont.h"
 
 #include <windows.h>
 
@@ -68,16 +69,6 @@ const EmptyRecord kEmpty[] = {{14, 1, 7}, {24, 2, 6}, {28, 4, 6}, {29, 4, 7}, {3
                               {32, 5, 3}, {34, 5, 1}, {35, 5, 2}, {36, 5, 6}};
 
 const BYTE kDefaultKeys[] = {15, 3, 5, 4, 6, 11, 14};
-
-LOGFONTW IconFont() {
-    LOGFONTW f = {};
-    f.lfHeight = 16;
-    f.lfWeight = 400;
-    f.lfCharSet = 1;
-    f.lfQuality = 5;
-    wcscpy(f.lfFaceName, L"Tahoma");
-    return f;
-}
 
 bool Bit(const stMcuFuncFlags& flags, int byte, int bit) {
     return ((flags.byFlags[byte] >> bit) & 1) != 0;
@@ -262,7 +253,7 @@ void CQMRShotCupSetPage::CreateMainButtons() {
                    CTRLTYPE_LABEL, kBand, &r, m_szSkinPath, 0);
     }
 
-    const LOGFONTW font = IconFont();
+    const LOGFONTW font = PageFont(16, 400);
     for (const stShotCupBtnInfo& info : m_arBtnInfo) {
         if (info.nCtrlId == 0)
             continue;

@@ -1,5 +1,6 @@
 // CQMRSystemSetPage: switches from the unit's item mask and states, skin colour presets and hue slider.
 #include "CQMRSystemSetPage.h"
+#include "PageFont.h"
 
 #include <cstring>
 
@@ -60,18 +61,6 @@ const int kHueSteps = 36; // slider range 0-36, ten degrees a step
 const int kItemFontHeight = 24;
 const UINT kLabelFormat = DT_RIGHT | DT_VCENTER;
 const UINT kPresetFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-
-LOGFONTW SystemFont(int height) {
-    LOGFONTW font = {};
-    font.lfHeight = height;
-    font.lfWeight = 500;
-    font.lfCharSet = 1;
-    font.lfQuality = 5;
-    const WCHAR face[] = L"Tahoma";
-    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i)
-        font.lfFaceName[i] = face[i];
-    return font;
-}
 
 RECT SizedRect(int left, int top, int width, int height) {
     RECT rect;
@@ -153,7 +142,7 @@ void CQMRSystemSetPage::CreateCtrls() {
     m_vtBottomBtns.clear();
 
     const RECT empty = {0, 0, 0, 0};
-    const LOGFONTW itemFont = SystemFont(kItemFontHeight);
+    const LOGFONTW itemFont = PageFont(kItemFontHeight, 500);
     int32_t states[SYSTEM_ITEM_MASK_WORDS] = {};
     for (const SystemItemDef& def : kItems) {
         stSystemItem item;
@@ -185,7 +174,7 @@ void CQMRSystemSetPage::CreateCtrls() {
         stSystemItem item;
         item.pCtrl = MakeCtrl(CTRLTYPE_BUTTON, def.id, empty, {3, 2, 3, 2});
         if (item.pCtrl != nullptr) {
-            const LOGFONTW font = SystemFont(def.fontHeight);
+            const LOGFONTW font = PageFont(def.fontHeight, 500);
             item.pCtrl->SetTextFormat(kPresetFormat);
             item.pCtrl->SetCtrlColors(4, 0x202020, 0xFFFFFF, 0x202020, 0xFFFFFF);
             item.pCtrl->SetCtrlFont(1, &font);

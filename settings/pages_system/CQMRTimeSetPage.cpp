@@ -1,5 +1,6 @@
 // CQMRTimeSetPage: date and time spin lists, the MCU's time options and the time-zone selector.
 #include "CQMRTimeSetPage.h"
+#include "PageFont.h"
 
 #include <dbgapi.h>
 
@@ -62,18 +63,6 @@ const UINT kGetHour24 = 9, kGetOption2 = 4, kGetOption3 = 3;
 const UINT kReportOption2 = 8, kReportOption3 = 9, kReportHour24 = 11, kReportOption4 = 15,
            kReportFourOptions = 16;
 const UINT kSendTime = 4, kSendZone = 6;
-
-LOGFONTW PageFont(LONG height) {
-    LOGFONTW font = {};
-    font.lfHeight = height;
-    font.lfWeight = 400;
-    font.lfCharSet = 1;
-    font.lfQuality = 5;
-    const WCHAR face[] = L"Tahoma";
-    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i)
-        font.lfFaceName[i] = face[i];
-    return font;
-}
 
 struct OptionPlace {
     UINT id;
@@ -204,7 +193,7 @@ LRESULT CQMRTimeSetPage::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CQMRTimeSetPage::CreateCtrls() {
     CQMRSettingBase::CreateCtrls();
     SetSkinPath(kSkinFile);
-    const LOGFONTW font = PageFont(24);
+    const LOGFONTW font = PageFont(24, 400);
 
     MakeCtrl(IDC_DATE_BAND, CTRLTYPE_PICTURE, 207, 291, 309, 47, {1});
     MakeCtrl(IDC_TIME_BAND, CTRLTYPE_PICTURE, 578, 291, 191, 47, {2});
@@ -489,7 +478,7 @@ void CQMRTimeSetPage::RebuildHourList() {
 }
 
 void CQMRTimeSetPage::LayoutOptions(bool four) {
-    const LOGFONTW font = PageFont(four ? 20 : 24);
+    const LOGFONTW font = PageFont(four ? 20 : 24, 400);
     if (IQMRCtrlBase* fourth = GetCtrl(IDC_OPTION4))
         fourth->ShowCtrl(four ? CTRL_SHOW : CTRL_HIDE);
     const OptionPlace* places = four ? kFourOptions : kThreeOptions;

@@ -1,5 +1,6 @@
 // QMRLogoSetPage: the logo tiles and their pages, the card scan, and applying the chosen logo.
 #include "QMRLogoSetPage.h"
+#include "PageFont.h"
 
 #include <dbgapi.h>
 
@@ -259,22 +260,16 @@ void QMRLogoSetPage::CreateCtrls() {
         indicator->SendCtrlCmd(SLIDERCMD_SETUP8, 1, 0);
     }
 
-    LOGFONTW font = {};
-    font.lfCharSet = 1;
-    font.lfQuality = 5;
-    wcscpy_s(font.lfFaceName, L"Tahoma");
     if (IQMRCtrlBase* ok = make(CTRLTYPE_BUTTON, kOk, sized(398, 347, 119, 65), {2, 1})) {
         ok->MoveTextRect(398, 347, 119, 65);
         ok->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         ok->SetCtrlColors(2, 0x101010, 0xFFFFFF);
-        font.lfHeight = 22;
-        font.lfWeight = 800;
+        const LOGFONTW font = PageFont(22, 800);
         ok->SetCtrlFont(1, &font);
         ok->SetText(L"OK");
     }
     if (IQMRCtrlBase* prompt = make(CTRLTYPE_BUTTON, kPrompt, sized(237, 84, 439, 213), {7, 7})) {
-        font.lfHeight = 32;
-        font.lfWeight = 400;
+        const LOGFONTW font = PageFont(32, 400);
         prompt->SetCtrlFont(1, &font);
         prompt->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         RECT text = sized(352, 84, 304, 213);

@@ -1,6 +1,7 @@
 // CQMRHintStrip: tip slots, tip commands, the builder protocol, message dispatch and touches.
 #include "CQMRHintStrip.h"
 
+#include "PageFont.h"
 #include "RectHelpers.h"
 
 #include <algorithm>
@@ -322,14 +323,7 @@ void CQMRHintStrip::RecordCtrl(IQMRCtrlBase* ctrl) {
 }
 
 LOGFONTW CQMRHintStrip::TipFont(int height, int weight) {
-    LOGFONTW font;
-    std::memset(&font, 0, sizeof font);
-    font.lfHeight = height;
-    font.lfWeight = weight;
-    font.lfCharSet = 1;
-    font.lfQuality = 5;
-    wcsncpy(font.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
-    return font;
+    return PageFont(height, weight);
 }
 
 void CQMRHintStrip::Refresh(bool post) {
