@@ -88,34 +88,10 @@ CQMRSettingBase* NewAudioSetPage() {
     return new CQMRAudioSetPage;
 }
 
-CQMRAudioSetPage::~CQMRAudioSetPage() {
-    if (m_pAudioParser != nullptr) {
-        void* events = nullptr;
-        if (m_pAudioParser->QueryInterface(IID_IQMRParserEvent, &events) == S_OK && events != nullptr) {
-            static_cast<IQMRParserEvent*>(events)->UnregisterEventCallBack(0, CQMRPage::OnMcuEventCallBack,
-                                                                           this);
-            static_cast<IQMRParserEvent*>(events)->Release();
-        }
-        m_pAudioParser->Release();
-        m_pAudioParser = nullptr;
-    }
-}
+CQMRAudioSetPage::~CQMRAudioSetPage() = default;
 
 int CQMRAudioSetPage::InitPage() {
-    if (m_pAudioParser == nullptr) {
-        void* object = nullptr;
-        if (CreateParserObject(&object, QMR_AUDIOPARSER_SERVER, nullptr, &CLSID_QMRAudioParser,
-                               &IID_IQMRAudioParser) &&
-            object != nullptr) {
-            m_pAudioParser = static_cast<IQMRAudioParser*>(object);
-            void* events = nullptr;
-            if (m_pAudioParser->QueryInterface(IID_IQMRParserEvent, &events) == S_OK && events != nullptr) {
-                static_cast<IQMRParserEvent*>(events)->RegisterEventCallBack(0, CQMRPage::OnMcuEventCallBack,
-                                                                             this);
-                static_cast<IQMRParserEvent*>(events)->Release();
-            }
-        }
-    }
+    m_pAudioParser.Open(QMR_AUDIOPARSER_SERVER, CLSID_QMRAudioParser, IID_IQMRAudioParser, this);
     CQMRSettingBase::InitPage();
     if (IQMRCtrlBase* grid = GetCtrl(kSeatGrid))
         grid->SendCtrlCmd(GRIDCMD_SETCOLOR, 0xFF8000, 0);

@@ -6,6 +6,7 @@
 #include <parsers/QMRAudioParser.h>
 
 #include "CQMRSettingBase.h"
+#include "ParserConnection.h"
 
 class CQMRAudioSetPage : public CQMRSettingBase {
 public:
@@ -35,7 +36,7 @@ public:
     void MoveYinXiaoCtrls(bool effect, bool toggle4, bool toggle17);
     void InitCheckBoxCtrls();
 
-    IQMRAudioParser* m_pAudioParser = nullptr;
+    ParserConnection<IQMRAudioParser> m_pAudioParser;
     BYTE m_bSeatTab = 0;
     int m_nSeatGridSize = 0;
     int m_nSeatColumn = 0;

@@ -46,37 +46,16 @@ CQMRSettingBase* NewFSetPage() {
 }
 
 CQMRFSetPage::~CQMRFSetPage() {
-    if (m_pFSettingParser != nullptr) {
-        void* events = nullptr;
-        if (m_pFSettingParser->QueryInterface(IID_IQMRParserEvent, &events) == S_OK && events != nullptr) {
-            static_cast<IQMRParserEvent*>(events)->UnregisterEventCallBack(0, CQMRPage::OnMcuEventCallBack,
-                                                                           this);
-            static_cast<IQMRParserEvent*>(events)->Release();
-        }
-    }
     if (m_pFSettingQuery != nullptr)
         m_pFSettingQuery->Release();
     m_pFSettingQuery = nullptr;
-    if (m_pFSettingParser != nullptr)
-        m_pFSettingParser->Release();
-    m_pFSettingParser = nullptr;
 }
 
 int CQMRFSetPage::InitPage() {
-    if (m_pFSettingParser == nullptr) {
-        void* object = nullptr;
-        if (CreateParserObject(&object, QMR_FSETTINGPARSER_SERVER, nullptr, &CLSID_QMRFSettingParser,
-                               &IID_IQMRFSettingParser) &&
-            object != nullptr)
-            m_pFSettingParser = static_cast<IQMRFSettingParser*>(object);
-        if (m_pFSettingParser == nullptr)
+    if (!m_pFSettingParser) {
+        if (!m_pFSettingParser.Open(QMR_FSETTINGPARSER_SERVER, CLSID_QMRFSettingParser,
+                                    IID_IQMRFSettingParser, this))
             return 0;
-        void* events = nullptr;
-        if (m_pFSettingParser->QueryInterface(IID_IQMRParserEvent, &events) == S_OK && events != nullptr) {
-            static_cast<IQMRParserEvent*>(events)->RegisterEventCallBack(0, CQMRPage::OnMcuEventCallBack,
-                                                                         this);
-            static_cast<IQMRParserEvent*>(events)->Release();
-        }
         void* query = nullptr;
         if (m_pFSettingParser->QueryInterface(IID_IQMRFSettingQuery, &query) == S_OK)
             m_pFSettingQuery = static_cast<IQMRFSettingQuery*>(query);

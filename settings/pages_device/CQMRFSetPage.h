@@ -6,6 +6,7 @@
 #include <parsers/QMRFSettingParser.h>
 
 #include "CQMRSettingBase.h"
+#include "ParserConnection.h"
 
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     // Shows item page 0 (positions 0-15) or 1 (16-31) of count items and the page buttons for more than 16.
     void UpdataTabPage(int page, int count);
 
-    IQMRFSettingParser* m_pFSettingParser = nullptr;
+    ParserConnection<IQMRFSettingParser> m_pFSettingParser;
     IQMRFSettingQuery* m_pFSettingQuery = nullptr;
     std::vector<IQMRCtrlBase*> m_vtPCtrlItems; // the toggles made, in position order
     int m_nItemTop = 70;

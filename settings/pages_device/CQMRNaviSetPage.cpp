@@ -123,16 +123,7 @@ CQMRNaviSetPage::~CQMRNaviSetPage() {
     m_hDirNotify = nullptr;
     StopTimer(m_nPromptTimer);
     StopTimer(m_nRetryTimer);
-    if (m_pBtParser != nullptr) {
-        void* events = nullptr;
-        if (m_pBtParser->QueryInterface(IID_IQMRParserEvent, &events) == S_OK && events != nullptr) {
-            static_cast<IQMRParserEvent*>(events)->UnregisterEventCallBack(0, CQMRPage::OnMcuEventCallBack,
-                                                                           this);
-            static_cast<IQMRParserEvent*>(events)->Release();
-        }
-        m_pBtParser->Release();
-        m_pBtParser = nullptr;
-    }
+    m_pBtParser.Close();
     if (m_hMonitorStop != nullptr)
         CloseHandle(m_hMonitorStop);
     m_hMonitorStop = nullptr;
@@ -158,20 +149,7 @@ int CQMRNaviSetPage::InitPage() {
     SetXMLPath(kLayout);
     const int result = CQMRSettingBase::InitPage();
 
-    if (m_pBtParser == nullptr) {
-        void* object = nullptr;
-        if (CreateParserObject(&object, QMR_BLUETOOTHPARSER_SERVER, nullptr, &CLSID_QMRBluetoothParser,
-                               &IID_IQMRBluetoothParser) &&
-            object != nullptr) {
-            m_pBtParser = static_cast<IQMRBluetoothParser*>(object);
-            void* events = nullptr;
-            if (m_pBtParser->QueryInterface(IID_IQMRParserEvent, &events) == S_OK && events != nullptr) {
-                static_cast<IQMRParserEvent*>(events)->RegisterEventCallBack(0, CQMRPage::OnMcuEventCallBack,
-                                                                             this);
-                static_cast<IQMRParserEvent*>(events)->Release();
-            }
-        }
-    }
+    m_pBtParser.Open(QMR_BLUETOOTHPARSER_SERVER, CLSID_QMRBluetoothParser, IID_IQMRBluetoothParser, this);
 
     InitNaviInfo();
 

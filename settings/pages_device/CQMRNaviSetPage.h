@@ -12,6 +12,7 @@
 #include "CFileBrowser.h"
 #include "CMediaFileList.h"
 #include "CQMRSettingBase.h"
+#include "ParserConnection.h"
 #include "CQMRString.h"
 
 #include <atomic>
@@ -73,7 +74,7 @@ public:
     int ExtractFileName(const wchar_t* path, wchar_t* out, int size);
     void FileListCursel();
 
-    IQMRBluetoothParser* m_pBtParser = nullptr;
+    ParserConnection<IQMRBluetoothParser> m_pBtParser;
     // The card watch: a thread started with the page as its parameter, m_bMonitorRun set and its handle in
     // m_hMonitorThread. It waits on m_hDirNotify and m_hMonitorStop together and returns once the stop event
     // is set; the page ends it that way and waits for it (it must not send to the window thread meanwhile).
