@@ -36,9 +36,6 @@ CQMRSettingBase* NewBkgroundSetPage() {
 CQMRSettingBase* NewShotCupSetPage() {
     return new (std::nothrow) CQMRShotCupSetPage;
 }
-CQMRSettingBase* NewNetWorkPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewWifiPage() {
     return nullptr;
 }
