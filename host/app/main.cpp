@@ -20,8 +20,8 @@ namespace {
 
 void Usage() {
     std::fprintf(
-        stderr,
-        "usage: qmrhost [--device DIR] [--script FILE|-] [--dump FILE] [--log FILE] [--page FILE]...\n");
+        stderr, "usage: qmrhost [--device DIR] [--script FILE|-] [--dump FILE] [--log FILE] [--page FILE]... "
+                "[--no-dialer]\n");
 }
 
 // Every page plug-in in \Windows: libraries that export QueryPageId.
@@ -96,6 +96,7 @@ int RunWindow(qmr::host::Host& host) {
 int main(int argc, char** argv) {
     std::string device, script, dump, log;
     std::vector<std::wstring> pages;
+    bool dialer = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
         else if (arg == "--page") {
             ok = value(page);
             pages.push_back(qmr::WideFromUtf8(page));
+        } else if (arg == "--no-dialer") {
+            dialer = false;
         } else if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;
@@ -135,6 +138,7 @@ int main(int argc, char** argv) {
         qmr::clock::UseVirtual(); // headless: time moves only with "wait"
 
     qmr::host::Host host;
+    host.SetDialerWindow(dialer);
     std::string error;
     if (!host.Start(error)) {
         std::fprintf(stderr, "qmrhost: %s\n", error.c_str());

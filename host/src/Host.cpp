@@ -1,6 +1,7 @@
 // Host: page loading and hand-ins, the loop turn, menu keys to switches, touch routing and the dump.
 #include "qmr/host/Host.h"
 
+#include "CHostDialer.h"
 #include "CHostImageLoader.h"
 #include "CHostProcessor.h"
 #include "HostJson.h"
@@ -112,6 +113,13 @@ bool Host::Start(std::string& error) {
         OutputDebugStringW(L"[host] no common parser (QMRCommParser.dll not registered); pages get none\r\n");
     }
     m_processor = std::make_unique<CHostProcessor>();
+    if (m_dialerWanted) {
+        m_dialer = std::make_unique<CHostDialer>();
+        if (!m_dialer->Open()) {
+            OutputDebugStringW(L"[host] cannot make the dialer's window; pages find none\r\n");
+            m_dialer.reset();
+        }
+    }
     m_menuToken = unit::SimUnit::Instance().SubscribeMenuKeys(
         [this](UINT key, UINT subPage) { OnMenuKey(key, subPage); });
     m_started = true;
@@ -258,6 +266,7 @@ void Host::Stop() {
     if (!m_started)
         return;
     unit::SimUnit::Instance().UnsubscribeMenuKeys(m_menuToken);
+    m_dialer.reset();
     if (m_commParser != nullptr) {
         m_commParser->Release();
         m_commParser = nullptr;
@@ -490,7 +499,8 @@ std::string Host::Dump() const {
         first = false;
         out += CallJson(ServerFileStem(static_cast<int>(call.server)), call);
     }
-    out += "],\"debug\":[";
+    out += "],\"dialer\":" + (m_dialer != nullptr ? m_dialer->Json() : std::string("{\"window\":false}"));
+    out += ",\"debug\":[";
     first = true;
     for (const std::wstring& line : qmr::debuglog::Entries()) {
         if (!first)

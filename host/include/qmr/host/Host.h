@@ -14,6 +14,7 @@
 
 namespace qmr::host {
 
+class CHostDialer;
 class CHostImageLoader;
 class CHostProcessor;
 
@@ -83,6 +84,11 @@ public:
     // Keeps the settings page's sub-page and drawn controls under label (a script's switch) for Summary.
     void NoteStep(const std::string& label);
 
+    // Whether Start makes the dialer program's window "QmrDialer" (it does unless told otherwise before).
+    void SetDialerWindow(bool on) { m_dialerWanted = on; }
+    // The dialer's window, null when there is none.
+    const CHostDialer* Dialer() const { return m_dialer.get(); }
+
     IQMRCommParser* CommParser() const { return m_commParser; }
     IQMRProcessor* Processor() const;
     HWND Window() const { return m_hostWnd; }
@@ -104,6 +110,8 @@ private:
     HWND m_hostWnd = nullptr;
     IQMRCommParser* m_commParser = nullptr;
     std::unique_ptr<CHostProcessor> m_processor;
+    bool m_dialerWanted = true;
+    std::unique_ptr<CHostDialer> m_dialer;
     UINT m_subPage = 0;
     int m_menuToken = 0;
     std::vector<std::unique_ptr<HostedPage>> m_pages;
