@@ -4,6 +4,8 @@
 #include "CHostDialer.h"
 #include "CHostImageLoader.h"
 #include "CHostProcessor.h"
+#include "CHostStorageCard.h"
+#include "DumpItems.h"
 #include "HostJson.h"
 #include "ServerSetup.h"
 
@@ -17,7 +19,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace qmr::host {
 
@@ -81,6 +85,7 @@ bool Host::Start(std::string& error) {
     if (m_started)
         return true;
     m_comInit = SUCCEEDED(CoInitializeEx(nullptr, 0));
+    CHostStorageCard::InsertAll();
     RegisterDeviceServers();
     unit::SimUnit::Instance().SetClock([] { return qmr::clock::Now(); });
 
@@ -277,6 +282,7 @@ void Host::Stop() {
     }
     Turn();
     m_processor.reset();
+    CHostStorageCard::InsertAll();
     if (m_comInit)
         CoUninitialize();
     m_comInit = false;
@@ -315,6 +321,54 @@ bool Host::Wait(uint64_t ms) {
         Turn();
         ms -= step;
     }
+    return true;
+}
+
+bool Host::Settle(uint64_t ms) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto lastWork = start;
+    for (;;) {
+        unit::SimUnit::Instance().Pump();
+        int handled = qmr::PumpMessages();
+        auto now = Clock::now();
+        if (handled > 0)
+            lastWork = now;
+        else if (now - lastWork >= std::chrono::milliseconds(kSettleQuietMs))
+            return true;
+        if (now - start >= std::chrono::milliseconds(ms))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+bool Host::CardOut(const std::wstring& folder, std::string& error) {
+    bool ok = CHostStorageCard::Remove(folder.empty() ? CHostStorageCard::DefaultFolder() : folder, error);
+    Turn();
+    return ok;
+}
+
+bool Host::CardIn(const std::wstring& folder, std::string& error) {
+    bool ok = CHostStorageCard::Insert(folder.empty() ? CHostStorageCard::DefaultFolder() : folder, error);
+    Turn();
+    return ok;
+}
+
+void Host::DumpFile(const std::wstring& unitPath) {
+    if (std::find(m_dumpFiles.begin(), m_dumpFiles.end(), unitPath) == m_dumpFiles.end())
+        m_dumpFiles.push_back(unitPath);
+}
+
+bool Host::DumpKey(const std::wstring& key, std::string& error) {
+    HKEY root = nullptr;
+    std::wstring subKey;
+    if (!SplitRegistryKey(key, root, subKey)) {
+        error = "unknown registry root in '" + qmr::Utf8FromWide(key) +
+                "' (HKLM, HKCU, HKCR, HKU or their long names)";
+        return false;
+    }
+    if (std::find(m_dumpKeys.begin(), m_dumpKeys.end(), key) == m_dumpKeys.end())
+        m_dumpKeys.push_back(key);
     return true;
 }
 
@@ -386,26 +440,32 @@ bool Host::HoldTick() {
     return m_touchCtrl->OnTouchHold() != FALSE;
 }
 
+void Host::PressCtrl(HostedPage& page, POINT pt) {
+    IQMRCtrlBase* ctrl = CtrlAt(page, pt);
+    if (ctrl == nullptr)
+        return;
+    ctrl->AddRef(); // stays valid if its page deletes it while the finger is down
+    m_touchCtrl = ctrl;
+    ctrl->OnTouchDown(pt);
+}
+
 void Host::TouchDown(POINT pt) {
     if (m_touch != Touch::None)
         TouchUp(pt); // a second finger down without an up: end the first touch there
     for (auto& p : m_pages) {
         if (p->pageId == kTipPage) {
+            // The tip page answers 0 for a touch in one of its tips: its control under the finger gets it.
             if (p->page->OnLButtonDown(0, pt) == 0) {
                 m_touch = Touch::Tip;
                 m_touchPage = p.get();
+                PressCtrl(*p, pt);
                 return;
             }
             continue;
         }
         m_touch = Touch::Page;
         m_touchPage = p.get();
-        IQMRCtrlBase* ctrl = CtrlAt(*p, pt);
-        if (ctrl != nullptr) {
-            ctrl->AddRef(); // stays valid if its page deletes it while the finger is down
-            m_touchCtrl = ctrl;
-            ctrl->OnTouchDown(pt);
-        }
+        PressCtrl(*p, pt);
         p->page->OnLButtonDown(0, pt);
         return;
     }
@@ -414,10 +474,6 @@ void Host::TouchDown(POINT pt) {
 void Host::TouchMove(POINT pt) {
     if (m_touch == Touch::None || m_touchPage == nullptr)
         return;
-    if (m_touch == Touch::Tip) {
-        m_touchPage->page->OnMouseMove(0, pt);
-        return;
-    }
     if (m_touchCtrl != nullptr)
         m_touchCtrl->OnTouchMove(pt);
     m_touchPage->page->OnMouseMove(0, pt);
@@ -426,21 +482,18 @@ void Host::TouchMove(POINT pt) {
 void Host::TouchUp(POINT pt) {
     if (m_touch == Touch::None || m_touchPage == nullptr)
         return;
-    Touch touch = m_touch;
     HostedPage* page = m_touchPage;
     IQMRCtrlBase* ctrl = m_touchCtrl;
     m_touch = Touch::None;
     m_touchPage = nullptr;
     m_touchCtrl = nullptr;
-    if (touch == Touch::Tip) {
-        page->page->OnLButtonUp(0, pt);
-        return;
-    }
     if (ctrl != nullptr) {
         ctrl->OnTouchUp(pt);
         ctrl->Release();
     }
-    page->page->OnLButtonUp(0, pt);
+    // The page may be gone if the release closed it (a tip withdrawn keeps its page).
+    if (page->page != nullptr)
+        page->page->OnLButtonUp(0, pt);
 }
 
 bool Host::TipCommand(const stTipCommand& command, std::string& error) {
@@ -499,6 +552,12 @@ std::string Host::Dump() const {
         first = false;
         out += CallJson(ServerFileStem(static_cast<int>(call.server)), call);
     }
+    out += "],\"files\":[";
+    for (size_t i = 0; i < m_dumpFiles.size(); ++i)
+        out += (i ? "," : "") + FileJson(m_dumpFiles[i]);
+    out += "],\"registry\":[";
+    for (size_t i = 0; i < m_dumpKeys.size(); ++i)
+        out += (i ? "," : "") + RegistryKeyJson(m_dumpKeys[i]);
     out += "],\"dialer\":" + (m_dialer != nullptr ? m_dialer->Json() : std::string("{\"window\":false}"));
     out += ",\"debug\":[";
     first = true;

@@ -43,6 +43,12 @@ TEST(Script, bad_lines_stop_with_their_line_number_and_reason) {
         {"tip 1 2 3", "line 1: tip takes 6 arguments"},
         {"iconbar maybe", "line 1: iconbar takes on or off"},
         {"tip 1 2 0 0 0 0", "line 1: no tip page (255) is loaded"},
+        {"card sideways", "line 1: card takes out or in, and optionally a folder"},
+        {"card in", "line 1: no card \\Storagecard was taken out"},
+        {"card out Nowhere", "line 1: the device has no card folder \\Nowhere"},
+        {"settle soon", "line 1: bad time 'soon'"},
+        {"dump-key HKXX\\Software", "line 1: unknown registry root in 'HKXX\\Software'"},
+        {"dump-file", "line 1: dump-file takes 1 argument"},
     };
     for (const Case& c : cases) {
         HostFixture f;

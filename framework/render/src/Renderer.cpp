@@ -23,6 +23,7 @@ constexpr COLORREF kFace = 0x3A302A;     // plain control face
 constexpr COLORREF kFaceDown = 0x8A5A24; // pressed face (blue)
 constexpr COLORREF kAccent = 0xF0A040;   // blue accent
 constexpr COLORREF kLine = 0x4A403A;     // separators
+constexpr int kCheckTextInset = 8;       // text over a check box's picture starts this far in
 
 void SetColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
@@ -320,6 +321,17 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
             face = img(on ? 1 : 0);
         if (face != nullptr) {
             Blit(cr, face, r.left, r.top);
+            // One picture for both states: the box draws its state over it.
+            const bool oneFace = s.images.size() >= 2 && s.images[0] == s.images[1];
+            if (oneFace && on && s.enabled && !s.pressed) {
+                cairo_set_source_rgba(cr, GetRValue(kAccent) / 255.0, GetGValue(kAccent) / 255.0,
+                                      GetBValue(kAccent) / 255.0, 0.28);
+                RoundRect(cr, r.left + 1, r.top + 1, W(r) - 2, H(r) - 2, 6);
+                cairo_fill_preserve(cr);
+                SetColor(cr, kAccent);
+                cairo_set_line_width(cr, 2);
+                cairo_stroke(cr);
+            }
         } else if (s.images.empty()) {
             double side = std::min(H(r) - 8, 30);
             double bx = r.left + 4, by = r.top + (H(r) - side) / 2;
@@ -336,7 +348,11 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
                 cairo_stroke(cr);
             }
         }
-        text(s.text, TextArea(s), s.enabled ? ColorAt(s, 0, 0, kText) : ColorAt(s, 2, 0, kTextDim), kLine1);
+        // Text over the box's picture keeps clear of its left edge.
+        RECT area = TextArea(s);
+        if (face != nullptr && Empty(s.textRect))
+            area.left += kCheckTextInset;
+        text(s.text, area, s.enabled ? ColorAt(s, 0, 0, kText) : ColorAt(s, 2, 0, kTextDim), kLine1);
     } else if (IsEqualGUID(s.type, CTRLTYPE_PICTURE)) {
         RenderImage* bitmap = RenderImage::Of(s.bitmap);
         Blit(cr, img(0), r.left, r.top);

@@ -60,6 +60,22 @@ public:
     void Turn();
     // Lets ms of virtual time pass, firing timers in order; false on the real clock.
     bool Wait(uint64_t ms);
+    // Turns the loop in real time (the virtual clock stands still) until nothing has happened for
+    // kSettleQuietMs or ms have passed, so work on other threads can finish and post its results; false
+    // when the loop was still busy at the end.
+    bool Settle(uint64_t ms);
+    static constexpr uint64_t kSettleQuietMs = 100;
+
+    // The storage card: its folder (the SD card profile's, "Storagecard" by default; empty folder for that)
+    // leaves fs/ for <device>/card-out and comes back, with the change notifications a card gives. The host
+    // puts a card left out back when it starts and stops. False with a reason.
+    bool CardOut(const std::wstring& folder, std::string& error);
+    bool CardIn(const std::wstring& folder, std::string& error);
+
+    // Unit paths and registry keys whose contents the dump shows ("files", "registry"), in the order
+    // added; each once. A key must start with a known root (HKLM, HKEY_LOCAL_MACHINE, HKCU, ...).
+    void DumpFile(const std::wstring& unitPath);
+    bool DumpKey(const std::wstring& key, std::string& error);
 
     // A finger on the screen, in screen coordinates.
     void TouchDown(POINT pt);
@@ -102,6 +118,8 @@ private:
     void OnMenuKey(UINT key, UINT subPage);
     HostedPage* PageOfWindow(HWND wnd);
     IQMRCtrlBase* CtrlAt(const HostedPage& page, POINT pt) const;
+    // The finger goes down on the page's top-most shown control under it, if any (held until the up).
+    void PressCtrl(HostedPage& page, POINT pt);
     int SubPageOf(const HostedPage& page) const;
     std::string PageSummary(const HostedPage& page, bool listDrawn) const;
 
@@ -117,6 +135,8 @@ private:
     std::vector<std::unique_ptr<HostedPage>> m_pages;
     std::vector<UINT> m_switches;
     std::vector<std::string> m_steps;
+    std::vector<std::wstring> m_dumpFiles;
+    std::vector<std::wstring> m_dumpKeys;
     CQMRPage* m_containerRegistered = nullptr; // registered with the common parser for WM_COMM_INFO
 
     // The finger that is down: which page took it, and the control it went to.
