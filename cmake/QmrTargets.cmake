@@ -12,7 +12,9 @@ function(qmr_add_gtest name)
   qmr_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # NO_PRETTY_VALUES: a parameterised test is named by its suffix (its case's name), never by a print of its
+  # parameter, which may be long and differ between builds.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)
 endfunction()
 
 # qmr_device_library(target): the target's library goes into the assembled device's \Windows.

@@ -12,6 +12,7 @@
 #include <parsers/QMRParserEvent.h>
 #include <qmr/clock.h>
 #include <qmr/frame/LayoutReader.h>
+#include <qmr/frame/LivePages.h>
 #include <qmr/debuglog.h>
 #include <qmr/text.h>
 #include <qmr/unit/SimUnit.h>
@@ -38,6 +39,59 @@ typedef int (*PFN_CREATEPAGE)(CQMRPage**, int);
 
 template <class Fn> Fn Export(HMODULE module, const char* name) {
     return reinterpret_cast<Fn>(GetProcAddress(module, name));
+}
+
+bool OnDevice(const std::wstring& file) {
+    if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    return file.find_first_of(L"\\/") == std::wstring::npos &&
+           GetFileAttributesW((L"\\Windows\\" + file).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Why LoadLibraryW refused a file, in words, with the loader's own reason when it logged one after `logged`.
+std::string LoadFailure(const std::wstring& file, DWORD error, size_t logged) {
+    std::string words;
+    switch (error) {
+    case ERROR_MOD_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        if (!OnDevice(file)) {
+            words =
+                "no such file on the device (a unit path such as \\Windows\\OptionDeck.dll, or a bare name "
+                "found in \\Windows)";
+            if (file.find(L'/') != std::wstring::npos)
+                words += "; host paths are not unit paths";
+        } else {
+            words = "a library it needs is missing";
+        }
+        break;
+    case ERROR_BAD_FORMAT:
+        words = "not a library this machine can load";
+        break;
+    case ERROR_PROC_NOT_FOUND:
+        words = "a function it imports is missing";
+        break;
+    case ERROR_ACCESS_DENIED:
+        words = "the path leaves the device (.. or a link)";
+        break;
+    case ERROR_INVALID_NAME:
+        words = "not a valid unit file name";
+        break;
+    default:
+        words = "error " + std::to_string(error);
+    }
+    const std::vector<std::wstring> lines = qmr::debuglog::Entries();
+    const std::wstring loader = L"LoadLibraryW: ";
+    for (size_t i = logged; i < lines.size(); ++i) {
+        if (lines[i].rfind(loader, 0) != 0)
+            continue;
+        std::wstring detail = lines[i].substr(loader.size());
+        while (!detail.empty() && (detail.back() == L'\n' || detail.back() == L'\r'))
+            detail.pop_back();
+        words += " (" + qmr::Utf8FromWide(detail) + ")";
+        break;
+    }
+    return words;
 }
 
 } // namespace
@@ -118,6 +172,8 @@ bool Host::Start(std::string& error) {
         OutputDebugStringW(L"[host] no common parser (QMRCommParser.dll not registered); pages get none\r\n");
     }
     m_processor = std::make_unique<CHostProcessor>();
+    // The change comes inside the language page's own call: the pages reload on the next turn.
+    m_processor->SetLanguageChangedHandler([this] { PostMessageW(m_hostWnd, WM_QMRHOST_LANGUAGE, 0, 0); });
     if (m_dialerWanted) {
         m_dialer = std::make_unique<CHostDialer>();
         if (!m_dialer->Open()) {
@@ -165,9 +221,11 @@ bool Host::LoadPage(const std::wstring& file, std::string& error) {
     if (!m_started && !Start(error))
         return false;
     std::string name = qmr::Utf8FromWide(file);
+    const size_t logged = qmr::debuglog::Entries().size();
     HMODULE module = LoadLibraryW(file.c_str());
     if (module == nullptr) {
-        error = "cannot load page plug-in " + name + " (error " + std::to_string(GetLastError()) + ")";
+        DWORD why = GetLastError();
+        error = "cannot load page plug-in " + name + ": " + LoadFailure(file, why, logged);
         return false;
     }
     auto queryPageId = Export<PFN_QUERYPAGEID>(module, "QueryPageId");
@@ -301,6 +359,19 @@ bool Host::Switch(UINT subPage, std::string& error) {
     return true;
 }
 
+bool Host::SubPageShown() const {
+    for (const auto& p : m_pages) {
+        if (p->pageId != kSettingsPage)
+            continue;
+        for (IQMRCtrlBase* ctrl : p->loader->DisplayList()) {
+            const stCtrlState* s = ctrl->GetCtrlState();
+            if (s->visible && s->attached && s->pageShown && s->subPageId != kMenuSubPage)
+                return true;
+        }
+    }
+    return false;
+}
+
 void Host::Turn() {
     // Until nothing more happens: the unit's reports, then messages and timers, which may post more.
     for (int round = 0; round < 64; ++round) {
@@ -380,6 +451,10 @@ LRESULT CALLBACK Host::HostWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
             if (!self->Switch(static_cast<UINT>(wParam), error))
                 qmr::debuglog::Write(L"[host] menu key " + std::to_wstring(lParam) + L": " +
                                      qmr::WideFromUtf8(error) + L"\r\n");
+            return 0;
+        }
+        if (msg == WM_QMRHOST_LANGUAGE) {
+            qmr::frame::ApplyLanguageToLivePages();
             return 0;
         }
     }

@@ -175,6 +175,7 @@ bool ScriptRunner::Run(std::istream& in, std::string& error) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        m_line = number;
         std::string why;
         if (!RunLine(line, why)) {
             error = "line " + std::to_string(number) + ": " + why;
@@ -236,6 +237,10 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         if (ok) {
             m_host.Turn();
             m_host.NoteStep("switch " + w[1]);
+            if (!m_host.SubPageShown())
+                m_warnings.push_back((m_line > 0 ? "line " + std::to_string(m_line) + ": " : std::string()) +
+                                     "switch " + w[1] +
+                                     " shows no sub-page (a number no page has, or a page not built yet)");
         }
     } else if (verb == "press" || verb == "hold" || verb == "release" || verb == "tap") {
         if (!need(1))

@@ -128,10 +128,15 @@ public:
         g_timer = 0;
         m_cardWatch.reset();
         DeleteAllCtrl();
-        m_nSubPageId = subPage;
+        // As in the settings container, number 1 opens the page of sub-page 2. 30 and up stand for numbers no
+        // page has: only the menu's button is made, on the menu's sub-page 1.
+        const UINT stored = subPage == 1 ? 2 : subPage;
+        m_nSubPageId = subPage >= 30 ? 1 : stored;
         // A menu button bound to key 69 through the common parser (the system page's key).
         Make(CTRLTYPE_BUTTON, 1537, 2, 53, 135, 56);
         SetPageCtrlKeyID(1537, 69, true);
+        if (subPage >= 30)
+            return;
         Make(CTRLTYPE_BUTTON, 200, 300, 100, 100, 50);
         IQMRCtrlBase* label = Make(CTRLTYPE_LABEL, 100, 300, 200, 200, 30);
         label->SetText((L"sub " + std::to_wstring(subPage)).c_str());

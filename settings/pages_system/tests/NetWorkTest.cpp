@@ -282,7 +282,7 @@ TEST(NetWork, without_the_layout_file_builds_the_fixed_lists_and_ok_and_no_label
     EXPECT_EQ(1, TestDialer::updates());
 }
 
-TEST(NetWork, the_device_layout_lays_out_every_control_on_the_right_of_the_menu_without_overlaps) {
+TEST(NetWork, the_device_layout_keeps_every_control_beside_the_menu_below_the_head_band_without_overlaps) {
     NetRig rig;
     WriteTwoCountries(rig.device);
     rig.Open();
@@ -292,6 +292,7 @@ TEST(NetWork, the_device_layout_lays_out_every_control_on_the_right_of_the_menu_
         const stCtrlState* s = rig.State(a);
         ASSERT_NE(nullptr, s) << a;
         EXPECT_GE(s->rect.left, 200) << a;
+        EXPECT_GE(s->rect.top, 52) << a; // the head band holds the title
         EXPECT_LE(s->rect.right, 800) << a;
         EXPECT_LE(s->rect.bottom, 480) << a;
         for (UINT b : ids) {
