@@ -5,10 +5,13 @@
 #include "CHostImageLoader.h"
 #include "CHostProcessor.h"
 #include "CHostStorageCard.h"
+#include "CHostHeadBand.h"
+#include "CHostWallpaper.h"
 #include "DumpItems.h"
 #include "HostJson.h"
 #include "ServerSetup.h"
 
+#include <QMRShellMsg.h>
 #include <parsers/QMRParserEvent.h>
 #include <qmr/clock.h>
 #include <qmr/frame/LayoutReader.h>
@@ -172,6 +175,9 @@ bool Host::Start(std::string& error) {
         OutputDebugStringW(L"[host] no common parser (QMRCommParser.dll not registered); pages get none\r\n");
     }
     m_processor = std::make_unique<CHostProcessor>();
+    m_wallpaper = std::make_unique<CHostWallpaper>();
+    m_wallpaper->Reload();
+    m_headBand = std::make_unique<CHostHeadBand>();
     // The change comes inside the language page's own call: the pages reload on the next turn.
     m_processor->SetLanguageChangedHandler([this] { PostMessageW(m_hostWnd, WM_QMRHOST_LANGUAGE, 0, 0); });
     if (m_dialerWanted) {
@@ -194,6 +200,12 @@ void Host::OnMenuKey(UINT key, UINT subPage) {
 
 std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
     std::vector<const std::vector<IQMRCtrlBase*>*> lists;
+    if (m_wallpaper != nullptr)
+        lists.push_back(&m_wallpaper->DisplayList());
+    if (m_headBand != nullptr) {
+        m_headBand->Update(); // the title of whatever page is now in front
+        lists.push_back(&m_headBand->DisplayList());
+    }
     for (int pass = 0; pass < 3; ++pass)
         for (const auto& p : m_pages) {
             int rank = p->pageId == 17 ? 0 : (p->pageId == 255 ? 2 : 1);
@@ -201,6 +213,10 @@ std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
                 lists.push_back(&p->loader->DisplayList());
         }
     return lists;
+}
+
+HostWallpaper Host::Wallpaper() const {
+    return m_wallpaper != nullptr ? m_wallpaper->State() : HostWallpaper();
 }
 
 HostedPage* Host::Find(int pageId) {
@@ -340,6 +356,8 @@ void Host::Stop() {
     }
     Turn();
     m_processor.reset();
+    m_wallpaper.reset();
+    m_headBand.reset();
     CHostStorageCard::InsertAll();
     if (m_comInit)
         CoUninitialize();
@@ -477,6 +495,9 @@ LRESULT CALLBACK Host::PageWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
         qmr::TakeUpdateRect(wnd, &area);
         return 0;
     }
+    // A page stored new wallpaper values; the page may want the message as well.
+    if (msg == WM_WALLPAPER_CHANGED && self->m_wallpaper != nullptr)
+        self->m_wallpaper->Changed();
     // Page timers on the window, host commands and posted notifications go to the page.
     if (msg == WM_TIMER || msg >= WM_USER)
         return hosted->page->WindowProc(msg, wParam, lParam);
@@ -619,7 +640,8 @@ std::string Host::Dump() const {
     out += "],\"switches\":[";
     for (size_t i = 0; i < m_switches.size(); ++i)
         out += (i ? "," : "") + std::to_string(m_switches[i]);
-    out += "],\"calls\":[";
+    out += "],\"wallpaper\":" + (m_wallpaper != nullptr ? m_wallpaper->Json() : std::string("null"));
+    out += ",\"calls\":[";
     first = true;
     for (const unit::CallRecord& call : unit::SimUnit::Instance().Calls()) {
         if (!first)
@@ -712,6 +734,8 @@ std::string Host::Summary() const {
     for (const auto& p : m_pages)
         out += "page " + std::to_string(p->pageId) + " (" + qmr::Utf8FromWide(p->file) +
                "): " + PageSummary(*p, true) + "\n";
+    if (m_wallpaper != nullptr)
+        out += "wallpaper: " + m_wallpaper->Json() + "\n";
     out += std::to_string(unit::SimUnit::Instance().Calls().size()) + " parser calls, " +
            std::to_string(qmr::debuglog::Entries().size()) + " debug lines\n";
     return out;

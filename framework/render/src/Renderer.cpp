@@ -3,7 +3,6 @@
 
 #include "TextPainter.h"
 
-#include "qmr/frame/LivePages.h"
 #include "qmr/render/DrawText.h"
 #include "qmr/render/RenderImage.h"
 
@@ -26,9 +25,6 @@ constexpr COLORREF kFaceDown = 0x8A5A24; // pressed face (blue)
 constexpr COLORREF kAccent = 0xF0A040;   // blue accent
 constexpr COLORREF kLine = 0x4A403A;     // separators
 constexpr int kCheckTextInset = 8;       // text over a check box's picture starts this far in
-// The head band above the menu and the sub-page, where the page title stands.
-constexpr RECT kTitleBand = {200, 0, 800, 52};
-constexpr LONG kTitleFontHeight = 28;
 
 void SetColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
@@ -172,23 +168,6 @@ void Renderer::Invalidate(const RECT& area) {
     m_pending = Union(m_pending, area);
 }
 
-void Renderer::SetTitle(const std::wstring& title) {
-    if (title == m_title)
-        return;
-    m_title = title;
-    Invalidate(kTitleBand);
-}
-
-void Renderer::DrawTitle(cairo_t* cr, const RECT& area) {
-    if (m_title.empty() || !Overlaps(kTitleBand, area))
-        return;
-    LOGFONTW font = {};
-    font.lfHeight = kTitleFontHeight;
-    font.lfWeight = 700;
-    wcscpy(font.lfFaceName, L"Tahoma");
-    m_text->Draw(cr, m_title, kTitleBand, &font, kDtSingleLine | kDtVCenter | kDtCenter, kText);
-}
-
 namespace {
 
 // The area a control paints: its rectangle, and for a point grid the points and selection ring that sit on
@@ -209,7 +188,6 @@ RECT DrawnRect(const stCtrlState& s) {
 } // namespace
 
 RECT Renderer::Update(const std::vector<const std::vector<IQMRCtrlBase*>*>& layers) {
-    SetTitle(qmr::frame::HeadTitle());
     RECT dirty = m_pending;
     m_pending = {};
     std::map<const IQMRCtrlBase*, Drawn> now;
@@ -258,7 +236,6 @@ void Renderer::Paint(const std::vector<const std::vector<IQMRCtrlBase*>*>& layer
     cairo_clip(cr);
     SetColor(cr, kBackground);
     cairo_paint(cr);
-    DrawTitle(cr, area);
     for (const auto* list : layers) {
         if (list == nullptr)
             continue;

@@ -17,6 +17,16 @@ namespace qmr::host {
 class CHostDialer;
 class CHostImageLoader;
 class CHostProcessor;
+class CHostHeadBand;
+class CHostWallpaper;
+
+// The wallpaper drawn below every page, as the registry names it.
+struct HostWallpaper {
+    std::wstring path; // "WallPaper": a skin file or a picture file
+    DWORD index = 0;   // "WallPaperIndex": the skin's image
+    bool drawn = false;
+    int changes = 0; // WM_WALLPAPER_CHANGED taken
+};
 
 // One loaded page plug-in and the page object it handed out.
 struct HostedPage {
@@ -51,7 +61,7 @@ public:
     const std::vector<std::unique_ptr<HostedPage>>& Pages() const { return m_pages; }
     HostedPage* Find(int pageId);
     // Every page's display list for the renderer, bottom first: the settings page, then the others, the tip
-    // page (255) on top.
+    // page (255) on top; below them all the wallpaper.
     std::vector<const std::vector<IQMRCtrlBase*>*> DisplayLists() const;
 
     // SwitchSubPage on the settings page (17).
@@ -109,6 +119,8 @@ public:
     void SetDialerWindow(bool on) { m_dialerWanted = on; }
     // The dialer's window, null when there is none.
     const CHostDialer* Dialer() const { return m_dialer.get(); }
+    // The wallpaper read at Start and again on each WM_WALLPAPER_CHANGED a page posts.
+    HostWallpaper Wallpaper() const;
 
     IQMRCommParser* CommParser() const { return m_commParser; }
     IQMRProcessor* Processor() const;
@@ -135,6 +147,8 @@ private:
     std::unique_ptr<CHostProcessor> m_processor;
     bool m_dialerWanted = true;
     std::unique_ptr<CHostDialer> m_dialer;
+    std::unique_ptr<CHostWallpaper> m_wallpaper;
+    std::unique_ptr<CHostHeadBand> m_headBand;
     UINT m_subPage = 0;
     int m_menuToken = 0;
     std::vector<std::unique_ptr<HostedPage>> m_pages;
