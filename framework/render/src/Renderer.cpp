@@ -379,15 +379,20 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
     } else if (IsEqualGUID(s.type, CTRLTYPE_SLIDER)) {
         double span = s.sliderMax > s.sliderMin ? s.sliderMax - s.sliderMin : 0;
         double frac = span > 0 ? std::clamp((s.sliderValue - s.sliderMin) / span, 0.0, 1.0) : 0.0;
+        // Six images are a track and a thumb in three states each (a position indicator, no fill).
+        const bool sixImages = s.images.size() == 6;
         RenderImage* track = img(0);
-        RenderImage* thumb = s.pressed && img(2) != nullptr ? img(2) : img(1);
-        RenderImage* fill = img(3);
+        RenderImage* thumb = sixImages                        ? img(s.pressed ? 4 : 3)
+                             : s.pressed && img(2) != nullptr ? img(2)
+                                                              : img(1);
+        RenderImage* fill = sixImages ? nullptr : img(3);
         bool vertical = s.sliderVertical;
         double tw = thumb != nullptr ? thumb->Width() : (vertical ? W(r) : 18);
         double th = thumb != nullptr ? thumb->Height() : (vertical ? std::max(24, H(r) / 8) : H(r));
         double tx = vertical ? r.left + (W(r) - tw) / 2 : std::round(r.left + frac * (W(r) - tw));
-        // A list's scroll bar runs down from its first row; a level slider rises with its value.
-        double down = s.boundListId != 0 ? frac : 1.0 - frac;
+        // A list's scroll bar and a position indicator run down from the top; a level slider rises with
+        // its value.
+        double down = s.boundListId != 0 || sixImages ? frac : 1.0 - frac;
         double ty = vertical ? std::round(r.top + down * (H(r) - th)) : r.top + (H(r) - th) / 2;
         bool plain = s.images.empty();
         if (track != nullptr) {
@@ -400,7 +405,7 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
                 RoundRect(cr, r.left, r.top + H(r) / 2.0 - 3, W(r), 6, 3);
             cairo_fill(cr);
         }
-        if (fill != nullptr || plain) {
+        if (!sixImages && (fill != nullptr || plain)) {
             cairo_save(cr);
             if (vertical && s.boundListId != 0)
                 cairo_rectangle(cr, r.left, r.top, W(r), ty + th / 2 - r.top);

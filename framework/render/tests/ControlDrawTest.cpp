@@ -184,6 +184,22 @@ TEST(ControlDraw, a_level_slider_rises_with_its_value_and_a_list_scroll_bar_runs
     EXPECT_EQ(r.Pixel(25, 37), kThumb) << "value " << bar->GetCtrlState()->sliderValue;
 }
 
+TEST(ControlDraw, a_six_image_slider_is_a_position_indicator_running_down_with_no_fill) {
+    Scene scene;
+    WriteTestSkin(scene.device);
+    // Track image 0, thumb image 8 (4x10); a fill would be image 8 again, below the thumb.
+    IQMRCtrlBase* s = scene.Make(CTRLTYPE_SLIDER, 1, {0, 0, 10, 40}, {0, 0, 0, 8, 8, 8});
+    s->SendCtrlCmd(SLIDERCMD_SETRANGE, 0, 3);
+    Renderer r(10, 40);
+    for (int value : {0, 3}) {
+        s->SendCtrlCmd(SLIDERCMD_SETPOS, static_cast<WPARAM>(value), 0);
+        r.Update(scene.layers);
+        const int thumbY = value * 10; // (40 - 10) * value / 3
+        EXPECT_EQ(r.Pixel(5, thumbY + 5), kThumb) << value;
+        EXPECT_NE(r.Pixel(5, 35 - thumbY), kThumb) << value; // the other end: neither thumb nor fill
+    }
+}
+
 TEST(ControlDraw, check_box_and_mark_button_show_their_state_images) {
     Scene scene;
     WriteTestSkin(scene.device);

@@ -6,6 +6,7 @@
 #include <parsers/QMRCommParser.h>
 #include <parsers/QMRFSettingParser.h>
 #include <parsers/QMRMediaParsers.h>
+#include <parsers/QMRWifiInfo.h>
 
 namespace qmr::unit {
 
@@ -22,6 +23,7 @@ size_t KnownRecordSize(UINT message, WPARAM wParam) {
         {WM_COMM_INFO, WPARAM_COMM_STATUS, sizeof(stCommStatus)},
         {WM_COMM_INFO, WPARAM_COMM_VOLUMERANGE, sizeof(stCommVolumeRange)},
         {WM_COMM_INFO, WPARAM_COMM_DATETIME, 5 * sizeof(int32_t)},
+        {WM_COMM_INFO, WPARAM_COMM_NAVIPATH, sizeof(stCommNaviPath)},
         // Audio parser.
         {WM_AUDIO_INFO, WPARAM_AUDIO_ATBU, sizeof(STAUDIOATBU)},
         {WM_AUDIO_INFO, WPARAM_AUDIO_ATBUEX, sizeof(STAUDIOATBUEX)},
@@ -41,6 +43,10 @@ size_t KnownRecordSize(UINT message, WPARAM wParam) {
         {WM_SETTING_INFO, kReportLogoEnable, kLogoIds * sizeof(int32_t)},
         // Factory parser.
         {WM_FSETTING_INFO, WPARAM_FSET_VALUES, FSET_MAX_ITEMS * sizeof(int32_t)},
+        // Wi-Fi parser: network records, kept by the page by pointer.
+        {WM_WIFI_INFO, WPARAM_WIFI_CONNECTITEM, sizeof(LISTWIFIITEMINFO)},
+        {WM_WIFI_INFO, WPARAM_WIFI_ADDLIST, sizeof(LISTWIFIITEMINFO)},
+        {WM_WIFI_INFO, WPARAM_WIFI_DELLIST, sizeof(LISTWIFIITEMINFO)},
         // Media parsers.
         {WM_RADIO_INFO, WPARAM_RADIO_STATION, sizeof(stRadioStation)},
         {WM_DVD_INFO, WPARAM_DVD_PLAYSTATE, sizeof(stMediaPlayState)},

@@ -18,21 +18,12 @@ CQMRSettingBase* NewSettingMainPage() {
 CQMRSettingBase* NewSystemSetPage() {
     return new (std::nothrow) CQMRSystemSetPage;
 }
-CQMRSettingBase* NewNaviSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewTimeSetPage() {
     return new (std::nothrow) CQMRTimeSetPage;
 }
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
 }
-CQMRSettingBase* NewLogoSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewShotCupSetPage() {
     return new (std::nothrow) CQMRShotCupSetPage;
-}
-CQMRSettingBase* NewWifiPage() {
-    return nullptr;
 }

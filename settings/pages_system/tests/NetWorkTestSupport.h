@@ -105,7 +105,7 @@ enum class Flash { QMRFlash, NANDFlash, None };
 class NetRig {
 public:
     explicit NetRig(Layout layout = Layout::DeviceFile, Flash flash = Flash::QMRFlash) {
-        systempagetest::InstallAssembledFiles(device, {"iE.lng"});
+        systempagetest::InstallAssembledFiles(device, {"ie.lng"});
         if (layout == Layout::DeviceFile)
             systempagetest::InstallAssembledFiles(device, {"NetWorkSet.xml"});
         if (flash == Flash::QMRFlash)

@@ -35,7 +35,8 @@ constexpr COLORREF kBackground = 0x1A1210; // BGR: a deep blue-black
 //   picture:     its bitmap (CTRLCMD_SETBITMAP) when set, over image 0
 //   slider:      images 0 track, 1 thumb, 2 pressed thumb (-> 1), 3 filled track up to the thumb;
 //                horizontal: minimum at the left; vertical: minimum at the bottom, except a list's scroll
-//                bar (SLIDERCMD_BINDLIST), whose minimum (the first row) is at the top
+//                bar (SLIDERCMD_BINDLIST), whose minimum (the first row) is at the top; six images are a
+//                position indicator: 0-2 the track, 3 the thumb (4 pressed), no fill, minimum at the top
 //   list:        images 0 background, 1 row, 2 selected row (-> 1), 3 marked-row mark;
 //                colours 0 row text, 1 selected row text
 //   point grid:  image 0 background; points (screen coordinates) in colour 0, the selected cell
