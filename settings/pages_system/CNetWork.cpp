@@ -1,5 +1,6 @@
 // CNetWork: settings sub-page 18, the 3G dial-up operator chosen by country and stored in "RasInfo.ini".
 #include "CNetWork.h"
+#include "PageFont.h"
 
 #include <dbgapi.h>
 
@@ -49,16 +50,6 @@ CString BesideProgram(const WCHAR* name) {
     WCHAR path[MAX_PATH] = {};
     GetProgramFolderPath(path, MAX_PATH, name);
     return CString(path);
-}
-
-LOGFONTW OkFont() {
-    LOGFONTW font = {};
-    font.lfHeight = 35;
-    font.lfWeight = 500;
-    font.lfCharSet = 1;
-    font.lfQuality = 5;
-    wcscpy(font.lfFaceName, L"Tahoma");
-    return font;
 }
 
 void SetUpList(IQMRCtrlBase* list, int width, bool setup281) {
@@ -194,11 +185,11 @@ void CNetWork::CreateCtrls() {
             CreateCtrl(m_nPageId, m_nSubPageId, m_pfnCtrlCallBack, m_pCallBackParam, m_hPageWnd, &ok,
                        CTRLTYPE_BUTTON, IDC_3G_OK, &rect, m_szSkinPath, std::vector<int>{34, 33});
             if (ok != nullptr) {
-                LOGFONTW font = OkFont();
+                LOGFONTW font = PageFont(35, 500);
                 ok->SetCtrlFont(1, &font);
-                ok->SetTextFormat(33);
+                ok->SetTextFormat(DT_CENTER | DT_SINGLELINE);
                 ok->SetTextRect(&rect);
-                ok->SetTextFormat(5);
+                ok->SetTextFormat(DT_CENTER | DT_VCENTER);
             }
             IQMRCtrlBase* countries = nullptr;
             SetRectFromSize(&rect, 20, 78, kCountryWidth, 294);
