@@ -158,6 +158,19 @@ bool ParseRecord(const std::vector<std::string>& words, size_t at, std::vector<B
     return true;
 }
 
+// words[1..2]: a server name and a number.
+bool ServerAndNumber(const std::vector<std::string>& w, int& server, long long& number, std::string& error) {
+    if (!ServerFromName(w[1], server)) {
+        error = "unknown server '" + w[1] + "'";
+        return false;
+    }
+    if (!Number(w[2], number, 0, UINT32_MAX)) {
+        error = "bad number '" + w[2] + "'";
+        return false;
+    }
+    return true;
+}
+
 bool WriteDump(Host& host, const std::string& path, std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << host.Dump();
@@ -345,14 +358,8 @@ bool ScriptRunner::Touch(const Words& w, std::string& error) {
 bool ScriptRunner::Report(const Words& w, std::string& error) {
     long long a = 0;
     int server = 0;
-    if (!ServerFromName(w[1], server)) {
-        error = "unknown server '" + w[1] + "'";
+    if (!ServerAndNumber(w, server, a, error))
         return false;
-    }
-    if (!Number(w[2], a, 0, UINT32_MAX)) {
-        error = "bad number '" + w[2] + "'";
-        return false;
-    }
     auto s = static_cast<unit::Server>(server);
     UINT message = unit::ReportMessage(s);
     if (message == 0) {
@@ -377,14 +384,8 @@ bool ScriptRunner::Report(const Words& w, std::string& error) {
 bool ScriptRunner::AnswerGet(const Words& w, std::string& error) {
     long long a = 0;
     int server = 0;
-    if (!ServerFromName(w[1], server)) {
-        error = "unknown server '" + w[1] + "'";
+    if (!ServerAndNumber(w, server, a, error))
         return false;
-    }
-    if (!Number(w[2], a, 0, UINT32_MAX)) {
-        error = "bad number '" + w[2] + "'";
-        return false;
-    }
     std::vector<BYTE> record;
     if (!ParseRecord(w, 3, record, error))
         return false;

@@ -14,7 +14,6 @@ LRESULT CQMRButton::Command(UINT command, WPARAM wParam, LPARAM lParam) {
 void CQMRButton::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
     if (detail == CtrlDetail::Full) {
-        j.Key("style");
-        j.Num(s.labelStyle);
+        j.Num("style", s.labelStyle);
     }
 }

@@ -22,6 +22,5 @@ bool CQMRLabel::TakesTouches() const {
 void CQMRLabel::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
     (void)detail;
-    j.Key("style");
-    j.Num(s.labelStyle);
+    j.Num("style", s.labelStyle);
 }

@@ -241,12 +241,9 @@ void CQMRList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::fr
     using qmr::frame::CtrlDetail;
     if (detail == CtrlDetail::Brief) {
         // Host dump: the position, each row's first cell, then every row's cells.
-        j.Key("current");
-        j.Num(s.listCur);
-        j.Key("selected");
-        j.Num(s.listSel);
-        j.Key("top");
-        j.Num(s.listTop);
+        j.Num("current", s.listCur);
+        j.Num("selected", s.listSel);
+        j.Num("top", s.listTop);
         j.Key("rows");
         j.Open('[');
         for (const auto& row : s.listRows)
@@ -255,10 +252,7 @@ void CQMRList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::fr
         j.Key("cells");
         j.Open('[');
         for (const auto& row : s.listRows) {
-            j.Open('[');
-            for (const auto& cell : row.cells)
-                j.Text(cell);
-            j.Close(']');
+            j.TextList(row.cells);
         }
         j.Close(']');
         return;
@@ -277,23 +271,14 @@ void CQMRList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::fr
     for (const auto& row : s.listRows) {
         j.Open('{');
         j.Key("cells");
-        j.Open('[');
-        for (const auto& cell : row.cells)
-            j.Text(cell);
-        j.Close(']');
-        j.Key("data");
-        j.Num(row.data);
-        j.Key("marked");
-        j.Bool(row.marked);
+        j.TextList(row.cells);
+        j.Num("data", row.data);
+        j.Bool("marked", row.marked);
         j.Close('}');
     }
     j.Close(']');
-    j.Key("current");
-    j.Num(s.listCur);
-    j.Key("selected");
-    j.Num(s.listSel);
-    j.Key("top");
-    j.Num(s.listTop);
-    j.Key("itemHeight");
-    j.Num(s.listItemHeight);
+    j.Num("current", s.listCur);
+    j.Num("selected", s.listSel);
+    j.Num("top", s.listTop);
+    j.Num("itemHeight", s.listItemHeight);
 }

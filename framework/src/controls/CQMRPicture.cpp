@@ -32,7 +32,6 @@ void CQMRPicture::OnRelease(POINT pt, bool inside) {
 void CQMRPicture::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
     if (detail == CtrlDetail::Full) {
-        j.Key("bitmap");
-        j.Bool(s.bitmap != nullptr);
+        j.Bool("bitmap", s.bitmap != nullptr);
     }
 }

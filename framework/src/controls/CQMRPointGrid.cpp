@@ -51,10 +51,8 @@ void CQMRPointGrid::OnRelease(POINT pt, bool inside) {
 void CQMRPointGrid::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
     if (detail == CtrlDetail::Brief) {
-        j.Key("points");
-        j.Num(static_cast<long long>(s.gridPoints.size()));
-        j.Key("selected");
-        j.Num(s.gridSel);
+        j.Num("points", static_cast<long long>(s.gridPoints.size()));
+        j.Num("selected", s.gridSel);
         return;
     }
     j.Key("points");
@@ -66,10 +64,7 @@ void CQMRPointGrid::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qm
         j.Close(']');
     }
     j.Close(']');
-    j.Key("pointSize");
-    j.Num(s.gridPointSize);
-    j.Key("selected");
-    j.Num(s.gridSel);
-    j.Key("color");
-    j.Num(s.gridColor);
+    j.Num("pointSize", s.gridPointSize);
+    j.Num("selected", s.gridSel);
+    j.Num("color", s.gridColor);
 }

@@ -129,16 +129,11 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
 
 void CQMRSlider::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
-    j.Key("min");
-    j.Num(s.sliderMin);
-    j.Key("max");
-    j.Num(s.sliderMax);
-    j.Key("value");
-    j.Num(s.sliderValue);
+    j.Num("min", s.sliderMin);
+    j.Num("max", s.sliderMax);
+    j.Num("value", s.sliderValue);
     if (detail == CtrlDetail::Full) {
-        j.Key("vertical");
-        j.Bool(s.sliderVertical);
-        j.Key("boundList");
-        j.Num(s.boundListId);
+        j.Bool("vertical", s.sliderVertical);
+        j.Num("boundList", s.boundListId);
     }
 }

@@ -76,16 +76,11 @@ LRESULT CQMRSpinList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
 void CQMRSpinList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
     if (detail == CtrlDetail::Brief) {
-        j.Key("current");
-        j.Num(s.spinCur);
+        j.Num("current", s.spinCur);
     }
     j.Key(detail == CtrlDetail::Full ? "entries" : "items");
-    j.Open('[');
-    for (const auto& e : s.spinItems)
-        j.Text(e);
-    j.Close(']');
+    j.TextList(s.spinItems);
     if (detail == CtrlDetail::Full) {
-        j.Key("current");
-        j.Num(s.spinCur);
+        j.Num("current", s.spinCur);
     }
 }

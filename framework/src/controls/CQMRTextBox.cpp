@@ -23,10 +23,8 @@ LRESULT CQMRTextBox::Command(UINT command, WPARAM wParam, LPARAM lParam) {
 
 void CQMRTextBox::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
-    j.Key("boxText");
-    j.Text(s.boxText);
+    j.Text("boxText", s.boxText);
     if (detail == CtrlDetail::Full) {
-        j.Key("limit");
-        j.Num(s.boxLimit);
+        j.Num("limit", s.boxLimit);
     }
 }

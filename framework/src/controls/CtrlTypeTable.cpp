@@ -10,6 +10,8 @@
 #include "CQMRSpinList.h"
 #include "CQMRTextBox.h"
 
+#include "qmr/frame/LayoutReader.h"
+
 namespace {
 
 struct CtrlType {
@@ -55,4 +57,19 @@ CQMRCtrl* CreateCtrlOfType(const GUID& type, UINT id, const RECT& rect) {
 void qmr::frame::DescribeCtrlType(JsonWriter& j, const stCtrlState& s, CtrlDetail detail) {
     if (const CtrlType* t = Find(s.type))
         t->describe(j, s, detail);
+}
+
+void qmr::frame::DescribeCtrlId(JsonWriter& j, const stCtrlState& s) {
+    j.Num("id", s.id == 0xFFFFFFFFu ? -1 : static_cast<long long>(s.id));
+    j.Key("type");
+    j.Text(std::string_view(CtrlTypeName(s.type)));
+}
+
+void qmr::frame::DescribeCtrlFlags(JsonWriter& j, const stCtrlState& s) {
+    j.Bool("visible", s.visible);
+    j.Bool("enabled", s.enabled);
+    j.Bool("pressed", s.pressed);
+    j.Bool("attached", s.attached);
+    j.Bool("pageShown", s.pageShown);
+    j.Text("text", s.text);
 }

@@ -24,6 +24,26 @@ public:
     void Open(char bracket);
     void Close(char bracket);
     void Rect(const RECT& r);
+    // A member: the key, then its value.
+    void Num(const char* key, long long value) {
+        Key(key);
+        Num(value);
+    }
+    void Bool(const char* key, bool value) {
+        Key(key);
+        Bool(value);
+    }
+    void Text(const char* key, std::wstring_view text) {
+        Key(key);
+        Text(text);
+    }
+    // An array of texts.
+    template <class Texts> void TextList(const Texts& texts) {
+        Open('[');
+        for (const auto& t : texts)
+            Text(std::wstring_view(t));
+        Close(']');
+    }
     template <class Values> void Ints(const Values& values) {
         Open('[');
         for (auto v : values)
