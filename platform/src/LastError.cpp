@@ -5,5 +5,9 @@ namespace {
 thread_local DWORD t_lastError = 0;
 }
 
-extern "C" DWORD WINAPI GetLastError(void) { return t_lastError; }
-extern "C" void WINAPI SetLastError(DWORD error) { t_lastError = error; }
+extern "C" DWORD WINAPI GetLastError(void) {
+    return t_lastError;
+}
+extern "C" void WINAPI SetLastError(DWORD error) {
+    t_lastError = error;
+}

@@ -29,7 +29,8 @@ Resolved Resolve(const wchar_t* unitPath, PathUse use = PathUse::Existing) {
 TEST(DeviceImage, finds_an_existing_file_whatever_the_letter_case) {
     qmr::testing::TempDevice dev;
     dev.writeFile("QMRFlash/Logo.cfg", "x");
-    for (const wchar_t* p : {L"\\QMRFlash\\Logo.cfg", L"\\qmrflash\\LOGO.CFG", L"/QMRFLASH/logo.Cfg", L"QMRFlash\\Logo.cfg"}) {
+    for (const wchar_t* p :
+         {L"\\QMRFlash\\Logo.cfg", L"\\qmrflash\\LOGO.CFG", L"/QMRFLASH/logo.Cfg", L"QMRFlash\\Logo.cfg"}) {
         auto r = Resolve(p);
         ASSERT_TRUE(r.ok) << qmr::Utf8FromWide(p);
         EXPECT_EQ(r.path, (dev.fs() / "QMRFlash/Logo.cfg").string());
@@ -50,7 +51,8 @@ TEST(DeviceImage, missing_parts_report_file_or_path_not_found) {
     dev.makeDir("Windows");
     EXPECT_EQ(Resolve(L"\\Windows\\none.txt").error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(Resolve(L"\\NoFolder\\none.txt").error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-    EXPECT_EQ(Resolve(L"\\NoFolder\\none.txt", PathUse::Create).error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(Resolve(L"\\NoFolder\\none.txt", PathUse::Create).error,
+              static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
 TEST(DeviceImage, refuses_paths_that_could_leave_the_tree) {

@@ -14,10 +14,12 @@ TEST(HostText, malformed_utf8_becomes_replacement_characters) {
         std::string bytes;
         std::wstring wide;
     } cases[] = {
-        {"a\xff" "b", L"a\uFFFDb"},        // byte that starts nothing
-        {"a\xc3", L"a\uFFFD"},              // truncated at the end
-        {"\xe4\xb8", L"\uFFFD"},            // truncated three-byte form
-        {"\xc0\xaf", L"\uFFFD\uFFFD"},      // overlong form
+        {"a\xff"
+         "b",
+         L"a\uFFFDb"},                           // byte that starts nothing
+        {"a\xc3", L"a\uFFFD"},                   // truncated at the end
+        {"\xe4\xb8", L"\uFFFD"},                 // truncated three-byte form
+        {"\xc0\xaf", L"\uFFFD\uFFFD"},           // overlong form
         {"\xed\xa0\x80", L"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
     };
     for (const auto& c : cases)

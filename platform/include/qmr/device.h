@@ -1,4 +1,5 @@
-// The device image a process works on: fs/ is the unit's "\", registry.reg its registry, unit.ini the unit's settings.
+// The device image a process works on: fs/ is the unit's "\", registry.reg its registry, unit.ini the unit's
+// settings.
 #pragma once
 
 #include <string>
@@ -21,8 +22,9 @@ enum class PathUse {
 
 // Maps a unit path such as L"\\QMRFlash\\Logo.cfg" to a host path inside fs/, ignoring letter case as the
 // unit's file system does. Refuses anything that could leave fs/: ".." parts and symbolic links give
-// ERROR_ACCESS_DENIED; drive letters, UNC names and wildcards give ERROR_PATH_NOT_FOUND or ERROR_INVALID_NAME.
-// A missing last part gives ERROR_FILE_NOT_FOUND, a missing folder on the way ERROR_PATH_NOT_FOUND.
+// ERROR_ACCESS_DENIED; drive letters, UNC names and wildcards give ERROR_PATH_NOT_FOUND or
+// ERROR_INVALID_NAME. A missing last part gives ERROR_FILE_NOT_FOUND, a missing folder on the way
+// ERROR_PATH_NOT_FOUND.
 bool ResolveUnitPath(const WCHAR* unitPath, PathUse use, std::string& hostPath, DWORD& error);
 
 } // namespace qmr

@@ -22,7 +22,8 @@ using TestCtrlHost = qmr::testing::TestCtrlHost;
 // device's \Windows.
 inline void InstallMenuFiles(const qmr::testing::TempDevice& device) {
     device.makeDir("Windows");
-    const std::filesystem::path assembled = std::filesystem::path(QMR_ASSEMBLED_DEVICE_DIR) / "fs" / "Windows";
+    const std::filesystem::path assembled =
+        std::filesystem::path(QMR_ASSEMBLED_DEVICE_DIR) / "fs" / "Windows";
     for (const char* name : {"SettingPublic.QSkin", "SettingLang.lng"})
         std::filesystem::copy_file(assembled / name, device.fs() / "Windows" / name,
                                    std::filesystem::copy_options::overwrite_existing);

@@ -14,7 +14,8 @@ class TempDevice {
 public:
     TempDevice() {
         std::random_device rd;
-        m_root = std::filesystem::temp_directory_path() / ("qmrdev-" + std::to_string(rd()) + std::to_string(rd()));
+        m_root = std::filesystem::temp_directory_path() /
+                 ("qmrdev-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(m_root / "fs");
         qmr::SetDeviceRoot(m_root.string());
     }
