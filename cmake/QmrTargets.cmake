@@ -17,6 +17,20 @@ function(qmr_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)
 endfunction()
 
+# qmr_add_plugin(NAME SOURCES a.cpp LIBS x y [OUTPUT_DIR dir]): a page plug-in, NAME.dll, linked with no
+# undefined symbols.
+function(qmr_add_plugin name)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name} SUFFIX ".dll")
+  if(ARG_OUTPUT_DIR)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  qmr_warnings(${name})
+endfunction()
+
 # qmr_device_library(target): the target's library goes into the assembled device's \Windows.
 function(qmr_device_library target)
   set_property(GLOBAL APPEND PROPERTY QMR_DEVICE_LIBRARIES ${target})
