@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qmr/testing/TestCtrlHost.h"
+#include "qmr/testing/StubProcessor.h"
 #include <windows.h>
 
 #include <QMRPage.h>
@@ -83,28 +84,7 @@ inline HWND MakePageWindow() {
 using TestImageLoader = qmr::testing::TestCtrlHost;
 
 // The host's system processor (kind 255): only its reference count matters here.
-class TestProcessor final : public IQMRProcessor {
-public:
-    ULONG refs = 1;
-    STDMETHODIMP QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP GetNaviPath(int*, WCHAR*, WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetNaviPath(int, const WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetCurLanguage(CStringArray&, WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP ChangeLanguage(const WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP_(int) QueryState(int) override { return -1; }
-    STDMETHODIMP ResetGps() override { return E_NOTIMPL; }
-    STDMETHODIMP BindGpsMonitorWnd(HWND, COLORREF, const COLORREF*, RECT) override { return E_NOTIMPL; }
-    STDMETHODIMP RefreshGpsMonitor() override { return E_NOTIMPL; }
-    STDMETHODIMP_(int) RetrieveTimeDateOptionParam(CStringArray&, CString&) override { return 0; }
-    STDMETHODIMP GetZoneLocalTime(SYSTEMTIME*, int) override { return E_NOTIMPL; }
-    STDMETHODIMP_(int) ChangeTimeZone(SYSTEMTIME*, int, SYSTEMTIME) override { return 0; }
-    STDMETHODIMP GetSystemVersions(CStringArray&) override { return E_NOTIMPL; }
-};
+class TestProcessor final : public qmr::testing::StubProcessor {};
 
 // The key calls one server received, as "KeyDown 7".
 inline std::vector<std::string> KeyCalls(qmr::unit::Server server) {

@@ -1,5 +1,6 @@
 // The GPS monitor page through the real framework: controls, reports, the monitor window bind and the reset.
 #include "CQMRGpsMonitorPage.h"
+#include "qmr/testing/StubProcessor.h"
 #include <QMRCtrlState.h>
 #include "DevicePageTestSupport.h"
 
@@ -28,7 +29,7 @@ constexpr UINT kOverlay = 1744;
 constexpr UINT kProgress = 1745;
 
 // The host's system processor as the page sees it: its GPS calls are logged.
-class GpsProcessor final : public IQMRProcessor {
+class GpsProcessor final : public qmr::testing::StubProcessor {
 public:
     int bindable = 0; // answer of QueryState(2)
     HRESULT bindResult = S_OK;
@@ -38,16 +39,8 @@ public:
     std::vector<COLORREF> boundColors;
     RECT boundArea = {};
 
-    STDMETHODIMP QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetNaviPath(int*, WCHAR*, WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetNaviPath(int, const WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetCurLanguage(CStringArray&, WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP ChangeLanguage(const WCHAR*) override { return E_NOTIMPL; }
     STDMETHODIMP_(int) QueryState(int what) override {
         calls.push_back("QueryState " + std::to_string(what));
         return what == 2 ? bindable : -1;
@@ -68,10 +61,6 @@ public:
         calls.push_back("RefreshGpsMonitor");
         return S_OK;
     }
-    STDMETHODIMP_(int) RetrieveTimeDateOptionParam(CStringArray&, CString&) override { return 0; }
-    STDMETHODIMP GetZoneLocalTime(SYSTEMTIME*, int) override { return E_NOTIMPL; }
-    STDMETHODIMP_(int) ChangeTimeZone(SYSTEMTIME*, int, SYSTEMTIME) override { return 0; }
-    STDMETHODIMP GetSystemVersions(CStringArray&) override { return E_NOTIMPL; }
 
     int Count(const std::string& call) const {
         int n = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CQMRNaviSetPage.h"
+#include "qmr/testing/StubProcessor.h"
 #include <QMRCtrlState.h>
 #include "DevicePageTestSupport.h"
 
@@ -21,7 +22,7 @@ namespace navitest {
 using namespace settingtest;
 
 // The host's system processor as the page sees it: a stored navigation path and version lists.
-class NaviProcessor final : public IQMRProcessor {
+class NaviProcessor final : public qmr::testing::StubProcessor {
 public:
     std::wstring path = L"\\Storagecard\\Navi\\Navi.exe";
     bool refuseStore = false;
@@ -31,10 +32,6 @@ public:
     // caller's array as the host does.
     std::deque<std::vector<std::wstring>> nextVersions;
 
-    STDMETHODIMP QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP GetNaviPath(int* kind, WCHAR* out, WCHAR* second) override {
@@ -50,15 +47,6 @@ public:
         path = newPath;
         return S_OK;
     }
-    STDMETHODIMP GetCurLanguage(CStringArray&, WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP ChangeLanguage(const WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP_(int) QueryState(int) override { return -1; }
-    STDMETHODIMP ResetGps() override { return E_NOTIMPL; }
-    STDMETHODIMP BindGpsMonitorWnd(HWND, COLORREF, const COLORREF*, RECT) override { return E_NOTIMPL; }
-    STDMETHODIMP RefreshGpsMonitor() override { return E_NOTIMPL; }
-    STDMETHODIMP_(int) RetrieveTimeDateOptionParam(CStringArray&, CString&) override { return 0; }
-    STDMETHODIMP GetZoneLocalTime(SYSTEMTIME*, int) override { return E_NOTIMPL; }
-    STDMETHODIMP_(int) ChangeTimeZone(SYSTEMTIME*, int, SYSTEMTIME) override { return 0; }
     STDMETHODIMP GetSystemVersions(CStringArray& out) override {
         std::vector<std::wstring> list = versions;
         if (!nextVersions.empty()) {

@@ -1,5 +1,6 @@
 // The date, time and time-zone page with the real framework, the simulated unit and a zone processor.
 #include "SettingTestSupport.h"
+#include "qmr/testing/StubProcessor.h"
 #include <QMRCtrlState.h>
 
 #include "CQMRTimeSetPage.h"
@@ -46,7 +47,7 @@ enum : UINT {
 };
 
 // The host's system processor with a zone list; records the zone calls.
-class ZoneProcessor final : public IQMRProcessor {
+class ZoneProcessor final : public qmr::testing::StubProcessor {
 public:
     std::vector<std::wstring> zones = {L"(GMT-08:00) Pacific Time", L"(GMT) London", L"(GMT+05:45) Kathmandu",
                                        L"(GMT+08:00) Beijing"};
@@ -61,20 +62,8 @@ public:
     std::vector<Change> changes;
     std::vector<int> localCalls;
 
-    STDMETHODIMP QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetNaviPath(int*, WCHAR*, WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetNaviPath(int, const WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetCurLanguage(CStringArray&, WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP ChangeLanguage(const WCHAR*) override { return E_NOTIMPL; }
-    STDMETHODIMP_(int) QueryState(int) override { return -1; }
-    STDMETHODIMP ResetGps() override { return E_NOTIMPL; }
-    STDMETHODIMP BindGpsMonitorWnd(HWND, COLORREF, const COLORREF*, RECT) override { return E_NOTIMPL; }
-    STDMETHODIMP RefreshGpsMonitor() override { return E_NOTIMPL; }
     STDMETHODIMP_(int) RetrieveTimeDateOptionParam(CStringArray& names, CString& cur) override {
         for (const std::wstring& z : zones)
             names.Add(CString(z.c_str()));
@@ -91,7 +80,6 @@ public:
         *result = shown;
         return changeResult;
     }
-    STDMETHODIMP GetSystemVersions(CStringArray&) override { return E_NOTIMPL; }
 };
 
 class TestTimePage : public CQMRTimeSetPage {
