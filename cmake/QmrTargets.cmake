@@ -5,14 +5,19 @@ function(qmr_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wconditionally-supported)
 endfunction()
 
-# qmr_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y): one GoogleTest executable registered with CTest.
+# qmr_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y [LABELS l...]): one GoogleTest executable registered with
+# CTest. LABELS threads marks an executable whose tests start threads: the tsan preset runs those.
 function(qmr_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   qmr_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(ARG_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()
 
 # qmr_device_library(target): the target's library goes into the assembled device's \Windows.
