@@ -149,8 +149,11 @@ int CStringListFile::Read(std::vector<CQMRString>& list) {
         total += got;
     }
     Close();
+    return Parse(reinterpret_cast<const BYTE*>(bytes.data()), total, list);
+}
 
-    const ini::Units units = ini::UnitsFromBytes(reinterpret_cast<const BYTE*>(bytes.data()), total);
+int CStringListFile::Parse(const BYTE* bytes, DWORD size, std::vector<CQMRString>& list) const {
+    const ini::Units units = ini::UnitsFromBytes(bytes, size);
     if (units.empty())
         return 0;
     const std::wstring wide = ini::WideFromUnits(units.data(), units.size());

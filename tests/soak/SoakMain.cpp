@@ -34,7 +34,8 @@ std::vector<std::wstring> DevicePlugins() {
         HMODULE module = LoadLibraryW(path.c_str());
         if (module == nullptr)
             continue;
-        if (GetProcAddress(module, "QueryPageId") != nullptr && GetProcAddress(module, "CreatePage") != nullptr)
+        if (GetProcAddress(module, "QueryPageId") != nullptr &&
+            GetProcAddress(module, "CreatePage") != nullptr)
             names.push_back(path);
         FreeLibrary(module);
     } while (FindNextFileW(find, &found));
@@ -79,7 +80,8 @@ fs::path FreshCopy(const fs::path& device) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: qmrsoak --device DIR [--seed N] [--steps N] [--script-out FILE] [--replay FILE]\n");
+    std::fprintf(stderr,
+                 "usage: qmrsoak --device DIR [--seed N] [--steps N] [--script-out FILE] [--replay FILE]\n");
     return 1;
 }
 

@@ -43,7 +43,8 @@ std::string SoakScript::Next() {
 std::string SoakScript::Switch() {
     if (m_subPages.empty() || Below(10) == 0)
         return "switch " + std::to_string(Below(32));
-    return "switch " + std::to_string(m_subPages[static_cast<size_t>(Below(static_cast<int>(m_subPages.size())))]);
+    return "switch " +
+           std::to_string(m_subPages[static_cast<size_t>(Below(static_cast<int>(m_subPages.size())))]);
 }
 
 std::string SoakScript::Touch() {
@@ -81,8 +82,8 @@ std::string SoakScript::Report(const char* verb) {
             server = Below(unit::kServerCount);
         while (unit::ReportMessage(static_cast<unit::Server>(server)) == 0);
         const int carries = Below(4);
-        return std::string(verb) + " " + host::ServerFileStem(server) + " " + std::to_string(Below(4000)) + " " +
-               Payload(carries, static_cast<size_t>(Below(64)));
+        return std::string(verb) + " " + host::ServerFileStem(server) + " " + std::to_string(Below(4000)) +
+               " " + Payload(carries, static_cast<size_t>(Below(64)));
     }
     const unit::ReportShape& shape = shapes[static_cast<size_t>(Below(static_cast<int>(shapes.size())))];
     // Three in four well-formed, the rest any kind of payload.
@@ -92,7 +93,8 @@ std::string SoakScript::Report(const char* verb) {
         carries = Below(4);
         size = static_cast<size_t>(Below(2) ? Below(static_cast<int>(shape.size) + 8) : Below(600));
     }
-    if (carries == static_cast<int>(unit::Carries::Record) && shape.textAt != SIZE_MAX && size == shape.size) {
+    if (carries == static_cast<int>(unit::Carries::Record) && shape.textAt != SIZE_MAX &&
+        size == shape.size) {
         // A whole station record: its text pointer null, as a script can only give it.
         std::string hex = Hex(shape.textAt);
         hex += std::string(2 * sizeof(void*), '0');
@@ -101,8 +103,8 @@ std::string SoakScript::Report(const char* verb) {
         return std::string(verb) + " " + ServerOfMessage(shape.message) + " " + std::to_string(shape.wParam) +
                " bytes " + hex;
     }
-    return std::string(verb) + " " + ServerOfMessage(shape.message) + " " + std::to_string(shape.wParam) + " " +
-           Payload(carries, size);
+    return std::string(verb) + " " + ServerOfMessage(shape.message) + " " + std::to_string(shape.wParam) +
+           " " + Payload(carries, size);
 }
 
 std::string SoakScript::Payload(int carries, size_t size) {
@@ -143,7 +145,9 @@ std::string SoakScript::Hex(size_t bytes) {
     for (size_t i = 0; i < bytes; ++i) {
         // Small numbers, all-ones and any byte, in about equal parts.
         const int kind = Below(3);
-        const unsigned b = kind == 0 ? static_cast<unsigned>(Below(4)) : kind == 1 ? 0xFFu : m_random() & 0xFFu;
+        const unsigned b = kind == 0   ? static_cast<unsigned>(Below(4))
+                           : kind == 1 ? 0xFFu
+                                       : m_random() & 0xFFu;
         char two[3];
         std::snprintf(two, sizeof two, "%02X", b);
         out += two;

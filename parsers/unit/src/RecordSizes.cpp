@@ -141,6 +141,10 @@ const char* KindName(Report::Kind kind) {
 // Why the report does not fit its shape, or empty when it does.
 std::string Mismatch(const ReportShape& shape, const Report& r, bool fromUnit) {
     const bool null = r.kind == Report::Kind::Value && r.value == 0;
+    // The unit writes a text pointer into the record at delivery: only where the record keeps one.
+    if (r.textPointerAt != SIZE_MAX && (shape.carries != Carries::Record || r.kind != Report::Kind::Record ||
+                                        r.textPointerAt != shape.textAt))
+        return "its text pointer is not where its record keeps one";
     switch (shape.carries) {
     case Carries::Value:
         if (r.kind == Report::Kind::Value)
