@@ -1,5 +1,5 @@
-# Assembles a device folder: the fs/ tree of the sources, registry.reg and unit.ini (kept once there, so the
-# device keeps its state across builds), and the built device libraries in fs/Windows.
+# Assembles a device folder: the fs/ tree of the sources, registry.reg, unit.ini and attributes (kept once
+# there, so the device keeps its state across builds), and the built device libraries in fs/Windows.
 # cmake -DSOURCE=device -DDEST=build/dev/device -DLIBRARIES=a.dll|b.dll [-DFRESH=1: start empty] -P AssembleDevice.cmake
 if(FRESH)
   file(REMOVE_RECURSE ${DEST})
@@ -11,7 +11,7 @@ foreach(f ${fs_files})
   file(MAKE_DIRECTORY ${dir})
   file(COPY_FILE ${SOURCE}/fs/${f} ${DEST}/fs/${f} ONLY_IF_DIFFERENT)
 endforeach()
-foreach(f registry.reg unit.ini)
+foreach(f registry.reg unit.ini attributes)
   if(EXISTS ${SOURCE}/${f} AND NOT EXISTS ${DEST}/${f})
     file(COPY_FILE ${SOURCE}/${f} ${DEST}/${f})
   endif()

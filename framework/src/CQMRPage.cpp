@@ -3,6 +3,7 @@
 
 #include "CQMRPageImpl.h"
 #include "CQMRXmlReader.h"
+#include "qmr/frame/LivePages.h"
 #include "qmr/frame/LanguageFile.h"
 #include "qmr/frame/LayoutReader.h"
 #include "qmr/frame/UnitFiles.h"
@@ -10,8 +11,10 @@
 #include <parsers/QMRCommParser.h>
 #include <parsers/QMRParserEvent.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cwchar>
+#include <mutex>
 #include <type_traits>
 
 static_assert(std::is_same_v<decltype(&CQMRPage::OnMcuEventCallBack), PFN_MCU_EVENT_CALLBACK>,
@@ -57,11 +60,48 @@ std::vector<int> VaImages(UINT count, va_list ap) {
 }
 } // namespace
 
+namespace {
+// Live pages, oldest first, for the head title.
+std::mutex g_pagesLock;
+std::vector<CQMRPage*> g_pages;
+} // namespace
+
+std::wstring qmr::frame::HeadTitle() {
+    std::lock_guard<std::mutex> lock(g_pagesLock);
+    for (auto it = g_pages.rbegin(); it != g_pages.rend(); ++it)
+        if ((*it)->IsPageShown() && *(*it)->GetTitleText() != L'\0')
+            return (*it)->GetTitleText();
+    return std::wstring();
+}
+
+void qmr::frame::ApplyLanguageToLivePages() {
+    std::vector<CQMRPage*> pages;
+    {
+        std::lock_guard<std::mutex> lock(g_pagesLock);
+        pages = g_pages;
+    }
+    for (CQMRPage* page : pages) {
+        {
+            // A page's texts may delete another page: only pages still alive are asked.
+            std::lock_guard<std::mutex> lock(g_pagesLock);
+            if (std::find(g_pages.begin(), g_pages.end(), page) == g_pages.end())
+                continue;
+        }
+        page->InitLanguage();
+    }
+}
+
 CQMRPage::CQMRPage() : m_pImpl(new CQMRPageImpl) {
     m_pXmlReader = new CQMRXmlReader;
+    std::lock_guard<std::mutex> lock(g_pagesLock);
+    g_pages.push_back(this);
 }
 
 CQMRPage::~CQMRPage() {
+    {
+        std::lock_guard<std::mutex> lock(g_pagesLock);
+        std::erase(g_pages, this);
+    }
     ReleaseAll();
     if (m_pXmlReader)
         m_pXmlReader->Release();
@@ -127,6 +167,10 @@ void CQMRPage::InitLanguage() {
     for (const auto& [id, binding] : m_pImpl->texts)
         if (CQMRCtrl* c = m_pImpl->Find(id))
             c->SetText(GetLanguageFileText(binding.file.c_str(), binding.n));
+    if (m_pImpl->titleFromText) {
+        const CQMRPageImpl::TextBinding origin = m_pImpl->titleOrigin;
+        SetTitleText(GetLanguageFileText(origin.file.c_str(), origin.n), m_pImpl->titleMode);
+    }
 }
 
 int CQMRPage::GetPageID() {
@@ -362,6 +406,9 @@ void CQMRPage::RemoveIcon(IQMRCtrlBase* icon) {
 void CQMRPage::SetTitleText(const WCHAR* text, int mode) {
     m_pImpl->title = text ? text : L"";
     m_pImpl->titleMode = mode;
+    m_pImpl->titleFromText = text != nullptr && text == m_pImpl->lastText;
+    if (m_pImpl->titleFromText)
+        m_pImpl->titleOrigin = m_pImpl->lastTextOrigin;
 }
 
 void CQMRPage::SetTitleText(const WCHAR* text) {
@@ -412,6 +459,11 @@ void CQMRPage::CreateCtrls() {}
 
 int CQMRPage::CreateXMLCtrls() {
     if (m_pImpl->xmlPath.empty())
+        return 0;
+    // A page's own layout file is optional: without one the page makes its controls in code.
+    std::wstring layout = qmr::frame::BesideProgram(m_pImpl->xmlPath.c_str());
+    if (!layout.empty() && GetFileAttributesW(layout.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND))
         return 0;
     qmr::frame::CtrlRecords records;
     if (!qmr::frame::ReadLayoutFile(m_pImpl->xmlPath.c_str(), records))
@@ -505,6 +557,8 @@ WCHAR* CQMRPage::GetLanguageFileText(const WCHAR* languageFile, int n) {
     const WCHAR* file = languageFile && *languageFile ? languageFile : m_pImpl->langPath.c_str();
     const WCHAR* text = *file ? qmr::frame::LanguageText(file, n) : nullptr;
     g_emptyText[0] = 0; // a caller may have written into the empty text
+    m_pImpl->lastText = text;
+    m_pImpl->lastTextOrigin = {file, n};
     return text ? const_cast<WCHAR*>(text) : g_emptyText;
 }
 

@@ -25,6 +25,11 @@ public:
     std::wstring langPath;
     std::wstring title;
     int titleMode = 0;
+    // The language text last handed out, so a title set from it follows a change of language.
+    const WCHAR* lastText = nullptr;
+    TextBinding lastTextOrigin;
+    bool titleFromText = false;
+    TextBinding titleOrigin;
     int headMode = 0;
     std::vector<IQMRCtrlBase*> icons; // one reference each
     bool shown = false;

@@ -43,13 +43,20 @@ TEST(Page, init_page_falls_back_to_create_ctrls_when_the_layout_yields_nothing) 
     qmr::testing::TempDevice device;
     device.writeFile("Windows/Broken.xml", "<Layout><Ctrl id='1' type='button'");
     device.writeFile("Windows/Empty.xml", "<Layout/>");
-    for (const wchar_t* layout : {L"", L"Missing.xml", L"Broken.xml", L"Empty.xml"}) {
+    // A missing layout is optional and says nothing; a broken one is logged.
+    const struct {
+        const wchar_t* layout;
+        bool logged;
+    } cases[] = {{L"", false}, {L"Missing.xml", false}, {L"Broken.xml", true}, {L"Empty.xml", false}};
+    for (const auto& [layout, logged] : cases) {
+        qmr::debuglog::Clear();
         TestPage page;
         page.SetXMLPath(layout);
         page.InitPage();
         EXPECT_EQ(page.createCtrlsCalls, 1) << layout;
         EXPECT_EQ(page.initLanguageCalls, 1) << layout;
         EXPECT_NE(page.GetCtrl(100), nullptr) << layout;
+        EXPECT_EQ(logged, qmr::debuglog::Contains(L"[frame] layout")) << layout;
     }
 }
 

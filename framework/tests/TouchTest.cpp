@@ -153,6 +153,19 @@ TEST(Touch, the_host_finds_the_topmost_shown_control_under_a_point) {
     page.DeleteAllCtrl();
 }
 
+TEST(Touch, an_unbound_label_lets_a_touch_through_to_the_button_below_and_a_bound_one_takes_it) {
+    TestCtrlHost host;
+    TestPage page;
+    page.AddInterfacePointer(&host, 0);
+    IQMRCtrlBase* button = page.Make(CTRLTYPE_BUTTON, 1714, 0, 0, 100, 50);
+    IQMRCtrlBase* label = page.Make(CTRLTYPE_LABEL, 1718, 0, 0, 300, 50);
+    EXPECT_EQ(host.At(POINT{10, 10}), button);
+    EXPECT_EQ(host.At(POINT{200, 10}), nullptr);
+    page.SetPageCtrlKeyID(1718, 12, false);
+    EXPECT_EQ(host.At(POINT{10, 10}), label);
+    page.DeleteAllCtrl();
+}
+
 namespace {
 // Deletes the control whose button it hears, as a tip page withdraws a tip from its own button.
 class DeletingPage : public TestPage {

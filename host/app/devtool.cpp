@@ -1,10 +1,12 @@
 // qmrdevtool: makes the device image's generated files (UTF-16 texts, placeholder skins and pictures).
 //   qmrdevtool text IN OUT              UTF-8 text to the unit's UTF-16LE (no mark, CR LF line ends)
 //   qmrdevtool skin OUT COUNT W H       a skin of COUNT distinct W x H images named 0, 1, ...
-//   qmrdevtool bmp OUT W H RRGGBB       a 24-bit picture of one colour
+//   qmrdevtool bmp OUT W H RRGGBB [BITS [topdown]]   a picture of one colour (24 bits, bottom-up unless told)
+//   qmrdevtool png OUT W H RRGGBB [nosignature]      the same as PNG, or with its signature bytes zeroed
 #include <qmr/frame/QSkinFile.h>
 #include <qmr/text.h>
 #include <qmr/utf16.h>
+#include <qmr/testing/PictureBytes.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,43 +17,6 @@
 #include <vector>
 
 namespace {
-
-void Put32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-void Put16(std::string& out, uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
-std::string Bitmap(int width, int height, uint32_t rgb) {
-    int row = (width * 3 + 3) & ~3;
-    std::string out = "BM";
-    Put32(out, static_cast<uint32_t>(54 + row * height));
-    Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(width));
-    Put32(out, static_cast<uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, 24);
-    Put32(out, 0);
-    Put32(out, static_cast<uint32_t>(row * height));
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, 0);
-    Put32(out, 0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            out.push_back(static_cast<char>(rgb & 0xFF));
-            out.push_back(static_cast<char>((rgb >> 8) & 0xFF));
-            out.push_back(static_cast<char>((rgb >> 16) & 0xFF));
-        }
-        out.append(static_cast<size_t>(row - width * 3), '\0');
-    }
-    return out;
-}
 
 bool Write(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -106,20 +71,36 @@ int main(int argc, char** argv) {
             uint32_t rgb = (static_cast<uint32_t>(i * 53 % 256) << 16) |
                            (static_cast<uint32_t>(i * 97 % 256) << 8) |
                            static_cast<uint32_t>(255 - i * 29 % 256);
-            images.emplace_back(std::to_string(i), Bitmap(width, height, rgb));
+            images.emplace_back(std::to_string(i), qmr::testing::BmpBytes(width, height, rgb));
         }
         std::string out, why;
         if (!qmr::frame::QSkinFile::Pack(images, out, why))
             return Fail(why);
         return Write(argv[2], out) ? 0 : Fail(std::string("cannot write ") + argv[2]);
     }
-    if (verb == "bmp" && argc == 6) {
+    if ((verb == "bmp" || verb == "png") && argc >= 6) {
         int width = 0, height = 0;
         if (!Size(argv[3], width) || !Size(argv[4], height))
             return Fail("bad size");
         uint32_t rgb = static_cast<uint32_t>(std::strtoul(argv[5], nullptr, 16));
-        return Write(argv[2], Bitmap(width, height, rgb)) ? 0 : Fail(std::string("cannot write ") + argv[2]);
+        std::string bytes;
+        if (verb == "png" && argc == 6)
+            bytes = qmr::testing::PngBytes(width, height, rgb);
+        else if (verb == "png" && argc == 7 && std::string(argv[6]) == "nosignature")
+            bytes = qmr::testing::PngBytes(width, height, rgb, qmr::testing::PngSignature::Missing);
+        else if (verb == "bmp" && argc <= 8) {
+            const int bits = argc > 6 ? std::atoi(argv[6]) : 24;
+            const bool topDown = argc > 7 && std::string(argv[7]) == "topdown";
+            if ((bits != 16 && bits != 24 && bits != 32) || (argc > 7 && !topDown))
+                return Fail("bad bits or row order");
+            bytes = qmr::testing::BmpBytes(width, height, rgb, bits,
+                                           topDown ? qmr::testing::BmpRows::TopDown
+                                                   : qmr::testing::BmpRows::BottomUp);
+        } else
+            return Fail("bad picture arguments");
+        return Write(argv[2], bytes) ? 0 : Fail(std::string("cannot write ") + argv[2]);
     }
-    std::fprintf(stderr, "usage: qmrdevtool text IN OUT | skin OUT COUNT W H | bmp OUT W H RRGGBB\n");
+    std::fprintf(stderr, "usage: qmrdevtool text IN OUT | skin OUT COUNT W H | bmp OUT W H RRGGBB [16|24|32 "
+                         "[topdown]] | png OUT W H RRGGBB [nosignature]\n");
     return 1;
 }

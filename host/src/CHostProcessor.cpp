@@ -204,6 +204,8 @@ STDMETHODIMP CHostProcessor::ChangeLanguage(const WCHAR* name) {
     WriteText(L"Language", m_language);
     // The framework serves the new language's texts from now on.
     QMRSetCurrentLanguage(m_language.c_str());
+    if (m_onLanguageChanged)
+        m_onLanguageChanged();
     return S_OK;
 }
 

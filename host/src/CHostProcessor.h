@@ -6,6 +6,7 @@
 #include <QMRProcessor.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     STDMETHODIMP GetSystemVersions(CStringArray& versions) override;
     STDMETHODIMP GetLanguageList(CStringArray& names, WCHAR* current, CStringArray& flagKeys) override;
     STDMETHODIMP SendProcessorCmd(UINT command, WPARAM wParam, LPARAM lParam) override;
+
+    // Runs after a change of language is kept, inside the caller's ChangeLanguage.
+    void SetLanguageChangedHandler(std::function<void()> handler) {
+        m_onLanguageChanged = std::move(handler);
+    }
 
     ULONG References() const { return m_refs; }
     const std::wstring& CurrentLanguage() const { return m_language; }
@@ -71,6 +77,7 @@ private:
     COLORREF m_gpsKey = 0;
     int m_gpsRefreshes = 0;
     CHostGpsReceiver m_gps;
+    std::function<void()> m_onLanguageChanged;
 };
 
 } // namespace qmr::host

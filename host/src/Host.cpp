@@ -3,12 +3,17 @@
 
 #include "CHostImageLoader.h"
 #include "CHostProcessor.h"
+#include "CHostStorageCard.h"
+#include "CHostWallpaper.h"
+#include "DumpItems.h"
 #include "HostJson.h"
 #include "ServerSetup.h"
 
+#include <QMRShellMsg.h>
 #include <parsers/QMRParserEvent.h>
 #include <qmr/clock.h>
 #include <qmr/frame/LayoutReader.h>
+#include <qmr/frame/LivePages.h>
 #include <qmr/debuglog.h>
 #include <qmr/text.h>
 #include <qmr/unit/SimUnit.h>
@@ -16,7 +21,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace qmr::host {
 
@@ -33,6 +40,59 @@ typedef int (*PFN_CREATEPAGE)(CQMRPage**, int);
 
 template <class Fn> Fn Export(HMODULE module, const char* name) {
     return reinterpret_cast<Fn>(GetProcAddress(module, name));
+}
+
+bool OnDevice(const std::wstring& file) {
+    if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    return file.find_first_of(L"\\/") == std::wstring::npos &&
+           GetFileAttributesW((L"\\Windows\\" + file).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Why LoadLibraryW refused a file, in words, with the loader's own reason when it logged one after `logged`.
+std::string LoadFailure(const std::wstring& file, DWORD error, size_t logged) {
+    std::string words;
+    switch (error) {
+    case ERROR_MOD_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        if (!OnDevice(file)) {
+            words =
+                "no such file on the device (a unit path such as \\Windows\\OptionDeck.dll, or a bare name "
+                "found in \\Windows)";
+            if (file.find(L'/') != std::wstring::npos)
+                words += "; host paths are not unit paths";
+        } else {
+            words = "a library it needs is missing";
+        }
+        break;
+    case ERROR_BAD_FORMAT:
+        words = "not a library this machine can load";
+        break;
+    case ERROR_PROC_NOT_FOUND:
+        words = "a function it imports is missing";
+        break;
+    case ERROR_ACCESS_DENIED:
+        words = "the path leaves the device (.. or a link)";
+        break;
+    case ERROR_INVALID_NAME:
+        words = "not a valid unit file name";
+        break;
+    default:
+        words = "error " + std::to_string(error);
+    }
+    const std::vector<std::wstring> lines = qmr::debuglog::Entries();
+    const std::wstring loader = L"LoadLibraryW: ";
+    for (size_t i = logged; i < lines.size(); ++i) {
+        if (lines[i].rfind(loader, 0) != 0)
+            continue;
+        std::wstring detail = lines[i].substr(loader.size());
+        while (!detail.empty() && (detail.back() == L'\n' || detail.back() == L'\r'))
+            detail.pop_back();
+        words += " (" + qmr::Utf8FromWide(detail) + ")";
+        break;
+    }
+    return words;
 }
 
 } // namespace
@@ -80,6 +140,7 @@ bool Host::Start(std::string& error) {
     if (m_started)
         return true;
     m_comInit = SUCCEEDED(CoInitializeEx(nullptr, 0));
+    CHostStorageCard::InsertAll();
     RegisterDeviceServers();
     unit::SimUnit::Instance().SetClock([] { return qmr::clock::Now(); });
 
@@ -112,6 +173,10 @@ bool Host::Start(std::string& error) {
         OutputDebugStringW(L"[host] no common parser (QMRCommParser.dll not registered); pages get none\r\n");
     }
     m_processor = std::make_unique<CHostProcessor>();
+    m_wallpaper = std::make_unique<CHostWallpaper>();
+    m_wallpaper->Reload();
+    // The change comes inside the language page's own call: the pages reload on the next turn.
+    m_processor->SetLanguageChangedHandler([this] { PostMessageW(m_hostWnd, WM_QMRHOST_LANGUAGE, 0, 0); });
     m_menuToken = unit::SimUnit::Instance().SubscribeMenuKeys(
         [this](UINT key, UINT subPage) { OnMenuKey(key, subPage); });
     m_started = true;
@@ -125,6 +190,8 @@ void Host::OnMenuKey(UINT key, UINT subPage) {
 
 std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
     std::vector<const std::vector<IQMRCtrlBase*>*> lists;
+    if (m_wallpaper != nullptr)
+        lists.push_back(&m_wallpaper->DisplayList());
     for (int pass = 0; pass < 3; ++pass)
         for (const auto& p : m_pages) {
             int rank = p->pageId == 17 ? 0 : (p->pageId == 255 ? 2 : 1);
@@ -132,6 +199,10 @@ std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
                 lists.push_back(&p->loader->DisplayList());
         }
     return lists;
+}
+
+HostWallpaper Host::Wallpaper() const {
+    return m_wallpaper != nullptr ? m_wallpaper->State() : HostWallpaper();
 }
 
 HostedPage* Host::Find(int pageId) {
@@ -152,9 +223,11 @@ bool Host::LoadPage(const std::wstring& file, std::string& error) {
     if (!m_started && !Start(error))
         return false;
     std::string name = qmr::Utf8FromWide(file);
+    const size_t logged = qmr::debuglog::Entries().size();
     HMODULE module = LoadLibraryW(file.c_str());
     if (module == nullptr) {
-        error = "cannot load page plug-in " + name + " (error " + std::to_string(GetLastError()) + ")";
+        DWORD why = GetLastError();
+        error = "cannot load page plug-in " + name + ": " + LoadFailure(file, why, logged);
         return false;
     }
     auto queryPageId = Export<PFN_QUERYPAGEID>(module, "QueryPageId");
@@ -268,6 +341,8 @@ void Host::Stop() {
     }
     Turn();
     m_processor.reset();
+    m_wallpaper.reset();
+    CHostStorageCard::InsertAll();
     if (m_comInit)
         CoUninitialize();
     m_comInit = false;
@@ -284,6 +359,19 @@ bool Host::Switch(UINT subPage, std::string& error) {
     m_subPage = subPage;
     settings->page->SwitchSubPage(subPage);
     return true;
+}
+
+bool Host::SubPageShown() const {
+    for (const auto& p : m_pages) {
+        if (p->pageId != kSettingsPage)
+            continue;
+        for (IQMRCtrlBase* ctrl : p->loader->DisplayList()) {
+            const stCtrlState* s = ctrl->GetCtrlState();
+            if (s->visible && s->attached && s->pageShown && s->subPageId != kMenuSubPage)
+                return true;
+        }
+    }
+    return false;
 }
 
 void Host::Turn() {
@@ -309,6 +397,54 @@ bool Host::Wait(uint64_t ms) {
     return true;
 }
 
+bool Host::Settle(uint64_t ms) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto lastWork = start;
+    for (;;) {
+        unit::SimUnit::Instance().Pump();
+        int handled = qmr::PumpMessages();
+        auto now = Clock::now();
+        if (handled > 0)
+            lastWork = now;
+        else if (now - lastWork >= std::chrono::milliseconds(kSettleQuietMs))
+            return true;
+        if (now - start >= std::chrono::milliseconds(ms))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+bool Host::CardOut(const std::wstring& folder, std::string& error) {
+    bool ok = CHostStorageCard::Remove(folder.empty() ? CHostStorageCard::DefaultFolder() : folder, error);
+    Turn();
+    return ok;
+}
+
+bool Host::CardIn(const std::wstring& folder, std::string& error) {
+    bool ok = CHostStorageCard::Insert(folder.empty() ? CHostStorageCard::DefaultFolder() : folder, error);
+    Turn();
+    return ok;
+}
+
+void Host::DumpFile(const std::wstring& unitPath) {
+    if (std::find(m_dumpFiles.begin(), m_dumpFiles.end(), unitPath) == m_dumpFiles.end())
+        m_dumpFiles.push_back(unitPath);
+}
+
+bool Host::DumpKey(const std::wstring& key, std::string& error) {
+    HKEY root = nullptr;
+    std::wstring subKey;
+    if (!SplitRegistryKey(key, root, subKey)) {
+        error = "unknown registry root in '" + qmr::Utf8FromWide(key) +
+                "' (HKLM, HKCU, HKCR, HKU or their long names)";
+        return false;
+    }
+    if (std::find(m_dumpKeys.begin(), m_dumpKeys.end(), key) == m_dumpKeys.end())
+        m_dumpKeys.push_back(key);
+    return true;
+}
+
 LRESULT CALLBACK Host::HostWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<Host*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
     if (self != nullptr) {
@@ -317,6 +453,10 @@ LRESULT CALLBACK Host::HostWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
             if (!self->Switch(static_cast<UINT>(wParam), error))
                 qmr::debuglog::Write(L"[host] menu key " + std::to_wstring(lParam) + L": " +
                                      qmr::WideFromUtf8(error) + L"\r\n");
+            return 0;
+        }
+        if (msg == WM_QMRHOST_LANGUAGE) {
+            qmr::frame::ApplyLanguageToLivePages();
             return 0;
         }
     }
@@ -339,6 +479,9 @@ LRESULT CALLBACK Host::PageWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
         qmr::TakeUpdateRect(wnd, &area);
         return 0;
     }
+    // A page stored new wallpaper values; the page may want the message as well.
+    if (msg == WM_WALLPAPER_CHANGED && self->m_wallpaper != nullptr)
+        self->m_wallpaper->Changed();
     // Page timers on the window, host commands and posted notifications go to the page.
     if (msg == WM_TIMER || msg >= WM_USER)
         return hosted->page->WindowProc(msg, wParam, lParam);
@@ -377,26 +520,32 @@ bool Host::HoldTick() {
     return m_touchCtrl->OnTouchHold() != FALSE;
 }
 
+void Host::PressCtrl(HostedPage& page, POINT pt) {
+    IQMRCtrlBase* ctrl = CtrlAt(page, pt);
+    if (ctrl == nullptr)
+        return;
+    ctrl->AddRef(); // stays valid if its page deletes it while the finger is down
+    m_touchCtrl = ctrl;
+    ctrl->OnTouchDown(pt);
+}
+
 void Host::TouchDown(POINT pt) {
     if (m_touch != Touch::None)
         TouchUp(pt); // a second finger down without an up: end the first touch there
     for (auto& p : m_pages) {
         if (p->pageId == kTipPage) {
+            // The tip page answers 0 for a touch in one of its tips: its control under the finger gets it.
             if (p->page->OnLButtonDown(0, pt) == 0) {
                 m_touch = Touch::Tip;
                 m_touchPage = p.get();
+                PressCtrl(*p, pt);
                 return;
             }
             continue;
         }
         m_touch = Touch::Page;
         m_touchPage = p.get();
-        IQMRCtrlBase* ctrl = CtrlAt(*p, pt);
-        if (ctrl != nullptr) {
-            ctrl->AddRef(); // stays valid if its page deletes it while the finger is down
-            m_touchCtrl = ctrl;
-            ctrl->OnTouchDown(pt);
-        }
+        PressCtrl(*p, pt);
         p->page->OnLButtonDown(0, pt);
         return;
     }
@@ -405,10 +554,6 @@ void Host::TouchDown(POINT pt) {
 void Host::TouchMove(POINT pt) {
     if (m_touch == Touch::None || m_touchPage == nullptr)
         return;
-    if (m_touch == Touch::Tip) {
-        m_touchPage->page->OnMouseMove(0, pt);
-        return;
-    }
     if (m_touchCtrl != nullptr)
         m_touchCtrl->OnTouchMove(pt);
     m_touchPage->page->OnMouseMove(0, pt);
@@ -417,21 +562,18 @@ void Host::TouchMove(POINT pt) {
 void Host::TouchUp(POINT pt) {
     if (m_touch == Touch::None || m_touchPage == nullptr)
         return;
-    Touch touch = m_touch;
     HostedPage* page = m_touchPage;
     IQMRCtrlBase* ctrl = m_touchCtrl;
     m_touch = Touch::None;
     m_touchPage = nullptr;
     m_touchCtrl = nullptr;
-    if (touch == Touch::Tip) {
-        page->page->OnLButtonUp(0, pt);
-        return;
-    }
     if (ctrl != nullptr) {
         ctrl->OnTouchUp(pt);
         ctrl->Release();
     }
-    page->page->OnLButtonUp(0, pt);
+    // The page may be gone if the release closed it (a tip withdrawn keeps its page).
+    if (page->page != nullptr)
+        page->page->OnLButtonUp(0, pt);
 }
 
 bool Host::TipCommand(const stTipCommand& command, std::string& error) {
@@ -482,7 +624,8 @@ std::string Host::Dump() const {
     out += "],\"switches\":[";
     for (size_t i = 0; i < m_switches.size(); ++i)
         out += (i ? "," : "") + std::to_string(m_switches[i]);
-    out += "],\"calls\":[";
+    out += "],\"wallpaper\":" + (m_wallpaper != nullptr ? m_wallpaper->Json() : std::string("null"));
+    out += ",\"calls\":[";
     first = true;
     for (const unit::CallRecord& call : unit::SimUnit::Instance().Calls()) {
         if (!first)
@@ -490,6 +633,12 @@ std::string Host::Dump() const {
         first = false;
         out += CallJson(ServerFileStem(static_cast<int>(call.server)), call);
     }
+    out += "],\"files\":[";
+    for (size_t i = 0; i < m_dumpFiles.size(); ++i)
+        out += (i ? "," : "") + FileJson(m_dumpFiles[i]);
+    out += "],\"registry\":[";
+    for (size_t i = 0; i < m_dumpKeys.size(); ++i)
+        out += (i ? "," : "") + RegistryKeyJson(m_dumpKeys[i]);
     out += "],\"debug\":[";
     first = true;
     for (const std::wstring& line : qmr::debuglog::Entries()) {
@@ -568,6 +717,8 @@ std::string Host::Summary() const {
     for (const auto& p : m_pages)
         out += "page " + std::to_string(p->pageId) + " (" + qmr::Utf8FromWide(p->file) +
                "): " + PageSummary(*p, true) + "\n";
+    if (m_wallpaper != nullptr)
+        out += "wallpaper: " + m_wallpaper->Json() + "\n";
     out += std::to_string(unit::SimUnit::Instance().Calls().size()) + " parser calls, " +
            std::to_string(qmr::debuglog::Entries().size()) + " debug lines\n";
     return out;

@@ -53,6 +53,16 @@ std::string JsonText(std::wstring_view text) {
     return out;
 }
 
+std::string HexText(const BYTE* bytes, size_t size) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        out.push_back(hex[bytes[i] >> 4]);
+        out.push_back(hex[bytes[i] & 15]);
+    }
+    return out;
+}
+
 std::string CtrlJson(const stCtrlState& s) {
     long long id = s.id == 0xFFFFFFFFu ? -1 : static_cast<long long>(s.id);
     std::string out = "{\"id\":" + std::to_string(id) +
@@ -60,8 +70,8 @@ std::string CtrlJson(const stCtrlState& s) {
                       ",\"page\":" + std::to_string(s.pageId) +
                       ",\"subPage\":" + std::to_string(s.subPageId) + ",\"rect\":" + Rect(s.rect) +
                       ",\"visible\":" + Bool(s.visible) + ",\"enabled\":" + Bool(s.enabled) +
-                      ",\"pressed\":" + Bool(s.pressed) + ",\"attached\":" + Bool(s.attached) + ",\"pageShown\":" + Bool(s.pageShown) +
-                      ",\"text\":" + JsonText(s.text);
+                      ",\"pressed\":" + Bool(s.pressed) + ",\"attached\":" + Bool(s.attached) +
+                      ",\"pageShown\":" + Bool(s.pageShown) + ",\"text\":" + JsonText(s.text);
     if (s.type == CTRLTYPE_CHECKBOX || s.type == CTRLTYPE_MARKBUTTON)
         out += ",\"checked\":" + std::to_string(s.checked) + ",\"marked\":" + std::to_string(s.marked);
     else if (s.type == CTRLTYPE_SLIDER)
@@ -94,15 +104,8 @@ std::string CallJson(const std::string& server, const unit::CallRecord& call) {
     for (size_t i = 0; i < call.args.size(); ++i)
         out += (i ? "," : "") + std::to_string(call.args[i]);
     out += "]";
-    if (!call.bytes.empty()) {
-        static const char hex[] = "0123456789abcdef";
-        out += ",\"bytes\":\"";
-        for (BYTE b : call.bytes) {
-            out.push_back(hex[b >> 4]);
-            out.push_back(hex[b & 15]);
-        }
-        out += "\"";
-    }
+    if (!call.bytes.empty())
+        out += ",\"bytes\":\"" + HexText(call.bytes.data(), call.bytes.size()) + "\"";
     out += "}";
     return out;
 }

@@ -10,6 +10,8 @@
 namespace qmr::host {
 
 std::string JsonText(std::wstring_view text);
+// Lower-case hex digits, two a byte.
+std::string HexText(const BYTE* bytes, size_t size);
 std::string CtrlJson(const stCtrlState& state);
 std::string CallJson(const std::string& server, const unit::CallRecord& call);
 

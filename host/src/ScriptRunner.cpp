@@ -1,6 +1,7 @@
 // ScriptRunner: parses script lines and drives the host with them.
 #include "qmr/host/ScriptRunner.h"
 
+#include <qmr/debuglog.h>
 #include <qmr/text.h>
 #include <qmr/unit/SimUnit.h>
 
@@ -53,6 +54,11 @@ bool Split(const std::string& line, std::vector<std::string>& words, std::string
         words.push_back(line.substr(start, i - start));
     }
     return true;
+}
+
+// A word as written, without the mark Split leaves on a quoted one.
+std::string Unquoted(const std::string& word) {
+    return !word.empty() && word[0] == '"' ? word.substr(1) : word;
 }
 
 bool Number(const std::string& word, long long& value, long long min, long long max) {
@@ -169,6 +175,7 @@ bool ScriptRunner::Run(std::istream& in, std::string& error) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        m_line = number;
         std::string why;
         if (!RunLine(line, why)) {
             error = "line " + std::to_string(number) + ": " + why;
@@ -230,6 +237,10 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         if (ok) {
             m_host.Turn();
             m_host.NoteStep("switch " + w[1]);
+            if (!m_host.SubPageShown())
+                m_warnings.push_back((m_line > 0 ? "line " + std::to_string(m_line) + ": " : std::string()) +
+                                     "switch " + w[1] +
+                                     " shows no sub-page (a number no page has, or a page not built yet)");
         }
     } else if (verb == "press" || verb == "hold" || verb == "release" || verb == "tap") {
         if (!need(1))
@@ -345,11 +356,36 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
             error = "wait needs the virtual clock";
             return false;
         }
+    } else if (verb == "settle") {
+        if (!need(1))
+            return false;
+        if (!Number(w[1], a, 0, 10LL * 60 * 1000)) {
+            error = "bad time '" + w[1] + "'";
+            return false;
+        }
+        if (!m_host.Settle(static_cast<uint64_t>(a)))
+            qmr::debuglog::Write(L"[host] settle " + qmr::WideFromUtf8(w[1]) +
+                                 L": still busy at the end\r\n");
+    } else if (verb == "card") {
+        if (w.size() < 2 || w.size() > 3 || (w[1] != "out" && w[1] != "in")) {
+            error = "card takes out or in, and optionally a folder";
+            return false;
+        }
+        std::wstring folder = w.size() == 3 ? qmr::WideFromUtf8(Unquoted(w[2])) : L"";
+        ok = w[1] == "out" ? m_host.CardOut(folder, error) : m_host.CardIn(folder, error);
+    } else if (verb == "dump-file" || verb == "dump-key") {
+        if (!need(1))
+            return false;
+        std::wstring what = qmr::WideFromUtf8(Unquoted(w[1]));
+        if (verb == "dump-file")
+            m_host.DumpFile(what);
+        else
+            ok = m_host.DumpKey(what, error);
     } else if (verb == "dump") {
         if (!need(1))
             return false;
         m_host.Turn();
-        ok = WriteDump(m_host, w[1][0] == '"' ? w[1].substr(1) : w[1], error);
+        ok = WriteDump(m_host, Unquoted(w[1]), error);
     } else if (verb == "shot") {
         if (!need(1))
             return false;
@@ -357,7 +393,7 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         if (!m_screen)
             m_screen = std::make_unique<qmr::render::Renderer>();
         m_screen->Update(m_host.DisplayLists());
-        ok = m_screen->WritePng(w[1], error);
+        ok = m_screen->WritePng(Unquoted(w[1]), error);
     } else {
         error = "unknown command '" + verb + "'";
         return false;

@@ -102,7 +102,8 @@ TEST(ImageLoader, bitmaps_have_a_bounded_size) {
             RECT size = {};
             bitmap->GetImageSize(&size);
             EXPECT_EQ(size.right, c.w);
-            EXPECT_EQ(bitmap->DrawImage(0, 0, 1, 1, bitmap, 0, 0, 1, 1, SRCCOPY, 0, 0), S_OK); // bitmaps have pixels
+            EXPECT_EQ(bitmap->DrawImage(0, 0, 1, 1, bitmap, 0, 0, 1, 1, SRCCOPY, 0, 0),
+                      S_OK); // bitmaps have pixels
             bitmap->Release();
         }
     }

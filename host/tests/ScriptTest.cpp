@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 using hosttest::HostFixture;
@@ -43,6 +46,12 @@ TEST(Script, bad_lines_stop_with_their_line_number_and_reason) {
         {"tip 1 2 3", "line 1: tip takes 6 arguments"},
         {"iconbar maybe", "line 1: iconbar takes on or off"},
         {"tip 1 2 0 0 0 0", "line 1: no tip page (255) is loaded"},
+        {"card sideways", "line 1: card takes out or in, and optionally a folder"},
+        {"card in", "line 1: no card \\Storagecard was taken out"},
+        {"card out Nowhere", "line 1: the device has no card folder \\Nowhere"},
+        {"settle soon", "line 1: bad time 'soon'"},
+        {"dump-key HKXX\\Software", "line 1: unknown registry root in 'HKXX\\Software'"},
+        {"dump-file", "line 1: dump-file takes 1 argument"},
     };
     for (const Case& c : cases) {
         HostFixture f;
@@ -155,4 +164,24 @@ TEST(Script, the_summary_names_each_switch_with_the_controls_it_drew_and_why_oth
     const char* hidden = "page 17 (HostTestPage.dll): sub-page 5, page not shown, 0 of 4 controls drawn "
                          "(1 hidden; 3 on a page not shown: sub-page 5)\n";
     EXPECT_NE(summary.find(hidden), std::string::npos) << summary;
+}
+
+TEST(Script, every_server_name_the_readme_lists_is_accepted_and_every_server_is_listed) {
+    std::ifstream readme(QMR_HOST_README);
+    ASSERT_TRUE(readme) << QMR_HOST_README;
+    // Rows of the server table: | `short` | `FileStem` ... |
+    const std::regex row(R"(^\| `([a-z]+)` \| `([A-Za-z]+)`)");
+    std::set<int> listed;
+    std::string line;
+    while (std::getline(readme, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, row))
+            continue;
+        int byName = -1, byFile = -1;
+        EXPECT_TRUE(qmr::host::ServerFromName(m[1], byName)) << m[1];
+        EXPECT_TRUE(qmr::host::ServerFromName(m[2].str() + ".dll", byFile)) << m[2];
+        EXPECT_EQ(byName, byFile) << line;
+        listed.insert(byName);
+    }
+    EXPECT_EQ(static_cast<size_t>(qmr::unit::kServerCount), listed.size());
 }

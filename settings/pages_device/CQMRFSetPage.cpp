@@ -148,7 +148,7 @@ void CQMRFSetPage::CreateCtrls() {
         return out;
     };
 
-    if (IQMRCtrlBase* frame = make(CTRLTYPE_PICTURE, kFrame, 189, 59, 596, 348, {}))
+    if (IQMRCtrlBase* frame = make(CTRLTYPE_PICTURE, kFrame, 189, 59, 596, 348, {0}))
         frame->ShowCtrl(CTRL_HIDE);
 
     const int columnWidth = (m_nItemWidth - 80) / 2;
@@ -179,11 +179,12 @@ void CQMRFSetPage::CreateCtrls() {
         if (items != nullptr && static_cast<size_t>(p) < items->size()) {
             const stFSetItemInfo& item = (*items)[static_cast<size_t>(p)];
             SetPageCtrlKeyID(id, item.uKey, false);
-            toggle->SendCtrlCmd(CTRLCMD_SETCHECK, static_cast<WPARAM>(values[p]), 0);
             toggle->SetCtrlColors(1, ItemColour(item));
             toggle->SetText(item.strName.c_str());
             toggle->ShowCtrl(CTRL_HIDE);
+            // The fresh box is reset first, so the unit's value is what it shows.
             toggle->SendCtrlCmd(CTRLCMD_INITCHECK, 0, 0);
+            toggle->SendCtrlCmd(CTRLCMD_SETCHECK, static_cast<WPARAM>(values[p]), 0);
             toggle->SetCtrlFont(1, &itemFont);
         } else {
             toggle->ShowCtrl(CTRL_HIDE);

@@ -234,10 +234,19 @@ LRESULT CQMRTriColorLightSetPage::OnLButtonDown(UINT flags, POINT pt) {
     // The down edge counts the grid's left and top lines, unlike the release.
     if (pt.x >= kGridLeft && pt.x < kGridRight && pt.y >= kGridTop && pt.y < kGridBottom)
         SendTouchKey();
+    RECT highlight = {};
+    IQMRCtrlBase* mark = GetCtrl(kHighlight);
+    m_bDownOnHighlight = mark != nullptr && mark->GetCtrlRect(&highlight) && PtInRect(&highlight, pt);
     return CQMRSettingBase::OnLButtonDown(flags, pt);
 }
 
 LRESULT CQMRTriColorLightSetPage::OnLButtonUp(UINT flags, POINT pt) {
+    if (m_bDownOnHighlight) {
+        m_bDownOnHighlight = false;
+        ShowColorIdx(pt.x, pt.y, 0);
+        if (InGrid(pt.x, pt.y))
+            SendTouchKey();
+    }
     return CQMRSettingBase::OnLButtonUp(flags, pt);
 }
 

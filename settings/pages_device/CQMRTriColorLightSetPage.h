@@ -47,6 +47,10 @@ private:
     void SetUpLabel(UINT id, int level);
     void ShowLevel(int index, int level);
     void SendTouchKey();
+
+    // The highlight lies over the grid picture and takes the touches on its cell; the page then picks
+    // the cell from its own release, as the picture would.
+    bool m_bDownOnHighlight = false;
 };
 
 // The container's maker for sub-page 10.

@@ -42,10 +42,12 @@ struct PresetDef {
     int maskWord;
 };
 
+// Each preset is named after the colour its hue gives on the skin's hue scale (0 red, 150 green, 185
+// cyan, 280 blue).
 const PresetDef kPresets[] = {
-    {1894, 69, 0, 24, 11},
+    {1894, 68, 0, 24, 11},
     {1895, 70, 280, 26, 12},
-    {1896, 68, 150, 26, 13},
+    {1896, 69, 150, 26, 13},
     {1897, 71, 185, 26, 14},
 };
 

@@ -8,7 +8,15 @@
 
 #include <sstream>
 
+using qmr::unit::Server;
+using qmr::unit::SimUnit;
+
 namespace {
+
+// The calls to a server without the requests a tip makes as it is built.
+std::vector<std::string> CallsTo(Server server) {
+    return tiptest::CallLines(server, false);
+}
 
 class HostTips : public ::testing::Test {
 protected:
@@ -89,5 +97,57 @@ TEST_F(HostTips, commands_through_the_page_window_show_move_and_hide_the_volume_
     background->GetCtrlRect(&r);
     EXPECT_TRUE(tiptest::SameRect(tiptest::Rect(170, 340, 631, 407), r));
     ASSERT_NE(nullptr, host.ShownCtrl(4891));
-    EXPECT_TRUE(host.ShownCtrl(4891)->HitTest(POINT{300, 370}));
+    EXPECT_TRUE(background->HitTest(POINT{300, 370}));
+}
+
+TEST_F(HostTips, a_tap_on_each_kind_of_tip_button_reaches_the_unit) {
+    for (const char* skin : {"HintStrip.QSkin", "OrmaHintStrip.QSkin", "UUIDTip.QSkin"})
+        tiptest::InstallFile(device, std::string(QMR_ASSEMBLED_DEVICE_DIR) + "/fs/Windows/" + skin, skin);
+    struct Case {
+        const char* tip; // the tip line that shows it
+        UINT id;
+        Server server;
+        const char* call; // the first call the tap makes
+    } cases[] = {
+        {"tip 1 12 0 0 0 0", 4868, Server::Comm, "KeyDown 24"},          // a keyboard key
+        {"tip 1 2 0 0 0 0", 4894, Server::Bluetooth, "KeyDown 3"},       // the call tip's hang-up
+        {"tip 1 30 0 0 0 0", 5009, Server::Comm, "KeyDown 82"},          // a call-centre button
+        {"tip 0 0 1 36 0 0", 5032, Server::Comm, "SendCommand 244 1 1"}, // a UUID button
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        ASSERT_TRUE(Run(std::string(c.tip) + "\n"));
+        SimUnit::Instance().ClearCalls();
+        ASSERT_TRUE(Run("tap " + std::to_string(c.id) + "\n"));
+        const std::vector<std::string> calls = CallsTo(c.server);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(0u, calls.front().rfind(c.call, 0)) << calls.front();
+        ASSERT_TRUE(Run("tip 0 0 0 0 0 0\n"));
+    }
+}
+
+TEST_F(HostTips, a_held_tip_key_looks_pressed_repeats_and_a_release_outside_a_button_is_no_command) {
+    tiptest::InstallFile(device, std::string(QMR_ASSEMBLED_DEVICE_DIR) + "/fs/Windows/HintStrip.QSkin",
+                         "HintStrip.QSkin");
+    ASSERT_TRUE(Run("tip 1 12 0 0 0 0\n"));
+    SimUnit::Instance().ClearCalls();
+    ASSERT_TRUE(Run("press 4868\n"));
+    EXPECT_TRUE(host.ShownCtrl(4868)->GetCtrlState()->pressed);
+    ASSERT_TRUE(Run("hold 4868\nrelease 4868\n"));
+    EXPECT_FALSE(host.ShownCtrl(4868)->GetCtrlState()->pressed);
+    EXPECT_EQ((std::vector<std::string>{"KeyDown 24", "KeyHold 24", "KeyUp 24"}), CallsTo(Server::Comm));
+
+    tiptest::InstallFile(device, std::string(QMR_ASSEMBLED_DEVICE_DIR) + "/fs/Windows/UUIDTip.QSkin",
+                         "UUIDTip.QSkin");
+    ASSERT_TRUE(Run("tip 0 0 1 36 0 0\n"));
+    RECT r = host.ShownCtrl(5032)->GetCtrlState()->rect;
+    SimUnit::Instance().ClearCalls();
+    const std::string at =
+        std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+    ASSERT_TRUE(Run("down " + at + "\nmove " + std::to_string(r.right + 40) + " " +
+                    std::to_string(r.bottom + 40) + "\nup " + std::to_string(r.right + 40) + " " +
+                    std::to_string(r.bottom + 40) + "\n"));
+    EXPECT_TRUE(CallsTo(Server::Comm).empty());
+    ASSERT_TRUE(Run("down " + at + "\nup " + at + "\n"));
+    EXPECT_FALSE(CallsTo(Server::Comm).empty());
 }

@@ -131,6 +131,20 @@ public:
 };
 
 // The nine servers the page makes, in its order.
+// The unit's logged calls to one server, as "Operation a b"; without RequestInfo when asked.
+inline std::vector<std::string> CallLines(qmr::unit::Server server, bool withRequests = true) {
+    std::vector<std::string> out;
+    for (const auto& c : qmr::unit::SimUnit::Instance().Calls()) {
+        if (c.server != server || (!withRequests && c.operation == L"RequestInfo"))
+            continue;
+        std::string line = qmr::Utf8FromWide(c.operation);
+        for (int64_t a : c.args)
+            line += " " + std::to_string(a);
+        out.push_back(line);
+    }
+    return out;
+}
+
 inline const std::vector<std::string>& PageServers() {
     static const std::vector<std::string> files = {
         "QMRCommParser.dll",     "QMRSetAudioParser.dll", "QMRBluetoothParser.dll",
@@ -193,18 +207,7 @@ protected:
     }
 
     // Calls the page made on one server, as "Operation a b".
-    std::vector<std::string> CallsTo(qmr::unit::Server server) const {
-        std::vector<std::string> out;
-        for (const auto& c : qmr::unit::SimUnit::Instance().Calls()) {
-            if (c.server != server)
-                continue;
-            std::string line = qmr::Utf8FromWide(c.operation);
-            for (int64_t a : c.args)
-                line += " " + std::to_string(a);
-            out.push_back(line);
-        }
-        return out;
-    }
+    std::vector<std::string> CallsTo(qmr::unit::Server server) const { return CallLines(server); }
 
     const stCtrlState& State(UINT id) {
         IQMRCtrlBase* c = page->GetCtrl(static_cast<int>(id));

@@ -2,6 +2,8 @@
 #include "qmr/render/Renderer.h"
 
 #include "TextPainter.h"
+
+#include "qmr/frame/LivePages.h"
 #include "qmr/render/DrawText.h"
 #include "qmr/render/RenderImage.h"
 
@@ -23,6 +25,10 @@ constexpr COLORREF kFace = 0x3A302A;     // plain control face
 constexpr COLORREF kFaceDown = 0x8A5A24; // pressed face (blue)
 constexpr COLORREF kAccent = 0xF0A040;   // blue accent
 constexpr COLORREF kLine = 0x4A403A;     // separators
+constexpr int kCheckTextInset = 8;       // text over a check box's picture starts this far in
+// The head band above the menu and the sub-page, where the page title stands.
+constexpr RECT kTitleBand = {200, 0, 800, 52};
+constexpr LONG kTitleFontHeight = 28;
 
 void SetColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
@@ -166,6 +172,23 @@ void Renderer::Invalidate(const RECT& area) {
     m_pending = Union(m_pending, area);
 }
 
+void Renderer::SetTitle(const std::wstring& title) {
+    if (title == m_title)
+        return;
+    m_title = title;
+    Invalidate(kTitleBand);
+}
+
+void Renderer::DrawTitle(cairo_t* cr, const RECT& area) {
+    if (m_title.empty() || !Overlaps(kTitleBand, area))
+        return;
+    LOGFONTW font = {};
+    font.lfHeight = kTitleFontHeight;
+    font.lfWeight = 700;
+    wcscpy(font.lfFaceName, L"Tahoma");
+    m_text->Draw(cr, m_title, kTitleBand, &font, kDtSingleLine | kDtVCenter | kDtCenter, kText);
+}
+
 namespace {
 
 // The area a control paints: its rectangle, and for a point grid the points and selection ring that sit on
@@ -186,6 +209,7 @@ RECT DrawnRect(const stCtrlState& s) {
 } // namespace
 
 RECT Renderer::Update(const std::vector<const std::vector<IQMRCtrlBase*>*>& layers) {
+    SetTitle(qmr::frame::HeadTitle());
     RECT dirty = m_pending;
     m_pending = {};
     std::map<const IQMRCtrlBase*, Drawn> now;
@@ -234,6 +258,7 @@ void Renderer::Paint(const std::vector<const std::vector<IQMRCtrlBase*>*>& layer
     cairo_clip(cr);
     SetColor(cr, kBackground);
     cairo_paint(cr);
+    DrawTitle(cr, area);
     for (const auto* list : layers) {
         if (list == nullptr)
             continue;
@@ -320,6 +345,17 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
             face = img(on ? 1 : 0);
         if (face != nullptr) {
             Blit(cr, face, r.left, r.top);
+            // One picture for both states: the box draws its state over it.
+            const bool oneFace = s.images.size() >= 2 && s.images[0] == s.images[1];
+            if (oneFace && on && s.enabled && !s.pressed) {
+                cairo_set_source_rgba(cr, GetRValue(kAccent) / 255.0, GetGValue(kAccent) / 255.0,
+                                      GetBValue(kAccent) / 255.0, 0.28);
+                RoundRect(cr, r.left + 1, r.top + 1, W(r) - 2, H(r) - 2, 6);
+                cairo_fill_preserve(cr);
+                SetColor(cr, kAccent);
+                cairo_set_line_width(cr, 2);
+                cairo_stroke(cr);
+            }
         } else if (s.images.empty()) {
             double side = std::min(H(r) - 8, 30);
             double bx = r.left + 4, by = r.top + (H(r) - side) / 2;
@@ -336,7 +372,11 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
                 cairo_stroke(cr);
             }
         }
-        text(s.text, TextArea(s), s.enabled ? ColorAt(s, 0, 0, kText) : ColorAt(s, 2, 0, kTextDim), kLine1);
+        // Text over the box's picture keeps clear of its left edge.
+        RECT area = TextArea(s);
+        if (face != nullptr && Empty(s.textRect))
+            area.left += kCheckTextInset;
+        text(s.text, area, s.enabled ? ColorAt(s, 0, 0, kText) : ColorAt(s, 2, 0, kTextDim), kLine1);
     } else if (IsEqualGUID(s.type, CTRLTYPE_PICTURE)) {
         RenderImage* bitmap = RenderImage::Of(s.bitmap);
         Blit(cr, img(0), r.left, r.top);

@@ -319,3 +319,32 @@ TEST(ControlDraw, a_caption_whose_text_rectangle_lies_beside_the_control_is_draw
     r.Update(scene.layers);
     EXPECT_TRUE(Ink(r, caption).empty());
 }
+
+TEST(ControlDraw,
+     the_head_band_shows_the_newest_shown_page_s_title_and_a_page_without_one_leaves_the_one_below) {
+    Scene scene;
+    Renderer r;
+    const RECT band = {200, 0, 800, 52};
+    r.Update(scene.layers);
+    EXPECT_TRUE(Ink(r, band).empty());
+
+    scene.page.SetTitleText(L"Settings");
+    r.Update(scene.layers);
+    const Box menuTitle = Ink(r, band);
+    ASSERT_FALSE(menuTitle.empty());
+    {
+        frametest::TestPage sub;
+        sub.ShowPage(1);
+        r.Update(scene.layers);
+        EXPECT_EQ(Ink(r, band).right, menuTitle.right); // no title of its own
+        sub.SetTitleText(L"GPS Monitor and more");
+        r.Update(scene.layers);
+        EXPECT_GT(Ink(r, band).right, menuTitle.right);
+        sub.ShowPage(0);
+        r.Update(scene.layers);
+        EXPECT_EQ(Ink(r, band).right, menuTitle.right);
+    }
+    scene.page.ShowPage(0);
+    r.Update(scene.layers);
+    EXPECT_TRUE(Ink(r, band).empty());
+}

@@ -232,7 +232,7 @@ bool CQMRCtrl::Contains(POINT pt) const {
 }
 
 STDMETHODIMP_(BOOL) CQMRCtrl::HitTest(POINT pt) {
-    return m_state.attached && m_state.visible && Contains(pt);
+    return m_state.attached && m_state.visible && Contains(pt) && TakesTouches();
 }
 
 // Keeps the control alive through a touch: the page may delete it while handling the report.

@@ -67,6 +67,8 @@ protected:
     virtual LRESULT Command(UINT command, WPARAM wParam, LPARAM lParam);
     // Touch hooks; the defaults report press and release.
     virtual bool TakesTouchWhenDisabled() const { return false; }
+    // Whether a touch inside stops here; one that doesn't goes to the control below.
+    virtual bool TakesTouches() const { return true; }
     virtual void OnPress(POINT pt);
     virtual void OnDrag(POINT pt);
     virtual void OnRelease(POINT pt, bool inside);

@@ -9,4 +9,6 @@ public:
 
 protected:
     LRESULT Command(UINT command, WPARAM wParam, LPARAM lParam) override;
+    // A label reports nothing unless it has a key binding, so an unbound one lets touches through.
+    bool TakesTouches() const override;
 };

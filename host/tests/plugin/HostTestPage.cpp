@@ -6,6 +6,7 @@
 #include <parsers/QMRCommParser.h>
 #include <qmr/host/HostMessages.h>
 
+#include <memory>
 #include <string>
 
 #ifndef TEST_PAGE_ID
@@ -23,6 +24,66 @@ class CTestPage;
 CTestPage* g_page = nullptr;
 UINT_PTR g_timer = 0;
 
+// Posted by the card watch: wParam 1 when \Storagecard is there.
+constexpr UINT WM_TEST_CARD = WM_USER + 0x50;
+
+// Sub-page 5 watches the root for folders coming and going on a thread of its own, as a page watching for
+// the storage card does, and posts what it finds to the page window.
+class CardWatch {
+public:
+    explicit CardWatch(HWND wnd) : m_wnd(wnd) {
+        m_stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_change = FindFirstChangeNotificationW(L"\\", FALSE, FILE_NOTIFY_CHANGE_DIR_NAME);
+        m_thread = CreateThread(nullptr, 0, &CardWatch::Run, this, 0, nullptr);
+    }
+    ~CardWatch() {
+        SetEvent(m_stop);
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandle(m_thread);
+        FindCloseChangeNotification(m_change);
+        CloseHandle(m_stop);
+    }
+
+private:
+    static DWORD WINAPI Run(LPVOID self) {
+        auto* w = static_cast<CardWatch*>(self);
+        const HANDLE handles[] = {w->m_stop, w->m_change};
+        while (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+            FindNextChangeNotification(w->m_change);
+            bool present = GetFileAttributesW(L"\\Storagecard") != INVALID_FILE_ATTRIBUTES;
+            PostMessageW(w->m_wnd, WM_TEST_CARD, present ? 1 : 0, 0);
+        }
+        return 0;
+    }
+    HWND m_wnd;
+    HANDLE m_stop = nullptr;
+    HANDLE m_change = nullptr;
+    HANDLE m_thread = nullptr;
+};
+
+// What a page stores: a UTF-16LE settings file and a registry key (button 200).
+void Store(UINT subPage) {
+    std::wstring text = L"\xFEFF[Test]\r\nSaved=sub " + std::to_wstring(subPage) + L"\r\n";
+    std::string bytes;
+    for (wchar_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
+    }
+    HANDLE file =
+        CreateFileW(L"\\Windows\\TestPage.ini", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\QMR\\TestPage", 0, nullptr, 0, 0, nullptr, &key, nullptr);
+    std::wstring saved = L"sub " + std::to_wstring(subPage);
+    RegSetValueExW(key, L"Saved", 0, REG_SZ, reinterpret_cast<const BYTE*>(saved.c_str()),
+                   static_cast<DWORD>((saved.size() + 1) * sizeof(WCHAR)));
+    DWORD number = subPage;
+    RegSetValueExW(key, L"SubPage", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    RegCloseKey(key);
+}
+
 class CTestPage final : public CQMRPage {
 public:
     CTestPage() { m_nPageId = TEST_PAGE_ID; }
@@ -30,6 +91,7 @@ public:
         if (g_timer != 0)
             KillTimer(nullptr, g_timer);
         g_timer = 0;
+        m_cardWatch.reset();
         Log(L"destroyed");
         g_page = nullptr;
     }
@@ -64,21 +126,31 @@ public:
         if (g_timer != 0)
             KillTimer(nullptr, g_timer);
         g_timer = 0;
+        m_cardWatch.reset();
         DeleteAllCtrl();
-        m_nSubPageId = subPage;
+        // As in the settings container, number 1 opens the page of sub-page 2. 30 and up stand for numbers no
+        // page has: only the menu's button is made, on the menu's sub-page 1.
+        const UINT stored = subPage == 1 ? 2 : subPage;
+        m_nSubPageId = subPage >= 30 ? 1 : stored;
         // A menu button bound to key 69 through the common parser (the system page's key).
         Make(CTRLTYPE_BUTTON, 1537, 2, 53, 135, 56);
         SetPageCtrlKeyID(1537, 69, true);
+        if (subPage >= 30)
+            return;
         Make(CTRLTYPE_BUTTON, 200, 300, 100, 100, 50);
         IQMRCtrlBase* label = Make(CTRLTYPE_LABEL, 100, 300, 200, 200, 30);
         label->SetText((L"sub " + std::to_wstring(subPage)).c_str());
         Make(CTRLTYPE_BUTTON, 300, 300, 300, 100, 50)->ShowCtrl(CTRL_HIDE);
         if (subPage == 2)
             g_timer = SetTimer(nullptr, 0, 1000, &CTestPage::OnTimer);
+        if (subPage == 5)
+            m_cardWatch = std::make_unique<CardWatch>(m_hPageWnd);
     }
     LRESULT DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) override {
         if (msg == WM_COMMAND)
             Log(L"command " + std::to_wstring(wParam));
+        if (msg == WM_COMMAND && wParam == 200)
+            Store(m_nSubPageId);
         return CQMRPage::DefWindowProcW(msg, wParam, lParam);
     }
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -94,6 +166,12 @@ public:
                 tip->ShowCtrl(m_tipShown ? CTRL_SHOW : CTRL_HIDE);
             }
             PostMessageW(m_hPageWnd, WM_TIP_REFRESH, 0, 0);
+            return 0;
+        }
+        if (msg == WM_TEST_CARD) {
+            Log(wParam ? L"card in" : L"card out");
+            if (IQMRCtrlBase* label = GetCtrl(100))
+                label->SetText(wParam ? L"card in" : L"card out");
             return 0;
         }
         if (msg == WM_ICONBAR_SWITCH)
@@ -133,6 +211,7 @@ private:
         if (IQMRCtrlBase* label = g_page->GetCtrl(100))
             label->SetText(L"timer fired");
     }
+    std::unique_ptr<CardWatch> m_cardWatch;
     bool m_tipShown = false;
     bool m_pressed = false;
 };

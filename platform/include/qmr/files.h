@@ -3,11 +3,18 @@
 
 #include "../windef.h"
 
+#include <string>
+
 namespace qmr {
 
 // Makes GetDiskFreeSpaceExW report `bytes` free on every volume of the current device, until the device
 // changes or ClearFreeSpaceOverride is called (a nearly full flash cannot be had on a build machine).
 void SetFreeSpaceOverride(ULONGLONG bytes);
 void ClearFreeSpaceOverride();
+
+// Tells change notifications at once that the folder at hostPath (inside fs/) went away or came back by a
+// means other than the file calls, as a storage card taken out or put in does: watchers of a folder above it
+// see a folder-name change, watchers of the folder itself or of one inside it are signalled too.
+void ReportVolumeChange(const std::string& hostPath);
 
 } // namespace qmr

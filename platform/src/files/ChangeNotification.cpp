@@ -149,6 +149,22 @@ void ChangeNotification::Report(const std::string& hostPath, DWORD change) {
     }
 }
 
+bool ChangeNotification::LiesIn(const std::string& hostFolder) const {
+    return m_folder == hostFolder ||
+           (m_folder.size() > hostFolder.size() && m_folder.compare(0, hostFolder.size(), hostFolder) == 0 &&
+            m_folder[hostFolder.size()] == '/');
+}
+
+void ChangeNotification::ReportVolume(const std::string& hostPath) {
+    std::lock_guard lock(LiveMutex());
+    for (ChangeNotification* n : Live()) {
+        if (n->Covers(hostPath, FILE_NOTIFY_CHANGE_DIR_NAME) || n->LiesIn(hostPath)) {
+            n->NoteReported(hostPath);
+            n->Signal();
+        }
+    }
+}
+
 namespace {
 constexpr auto kEchoWindow = std::chrono::seconds(2);
 }

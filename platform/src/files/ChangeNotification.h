@@ -34,10 +34,13 @@ public:
 
     // Called by the file calls after a change of hostPath; `change` is a FILE_NOTIFY_CHANGE_* mask.
     static void Report(const std::string& hostPath, DWORD change);
+    // A folder went or came outside the file calls: Report's watchers and those of the folder or below it.
+    static void ReportVolume(const std::string& hostPath);
 
 private:
     ChangeNotification(std::string hostFolder, bool watchSubtree, DWORD filter);
     bool Covers(const std::string& hostPath, DWORD change) const;
+    bool LiesIn(const std::string& hostFolder) const;
     void Signal();
     void NoteReported(const std::string& hostPath);
     bool WasJustReported(const std::string& hostPath);

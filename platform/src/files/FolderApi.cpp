@@ -86,6 +86,10 @@ void ClearFreeSpaceOverride() {
     g_freeOverride.reset();
 }
 
+void ReportVolumeChange(const std::string& hostPath) {
+    ChangeNotification::ReportVolume(hostPath);
+}
+
 } // namespace qmr
 
 extern "C" BOOL WINAPI DeleteFileW(LPCWSTR fileName) {

@@ -128,6 +128,10 @@ void CQMRSettingBase::SendKey(UINT key, bool viaCommon, LPARAM action) {
 LRESULT CQMRSettingBase::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!IsContainer())
         return 1;
+    // The menu and the sub-page hear their own setting parsers; passing on the container's would hand
+    // them every setting report twice.
+    if (msg == WM_SETTING_INFO)
+        return 1;
     if (m_spMainPage != nullptr)
         m_spMainPage->WindowProc(msg, wParam, lParam);
     if (m_pSubPage != nullptr)

@@ -30,9 +30,6 @@ CQMRSettingBase* NewLangSetPage() {
 CQMRSettingBase* NewLogoSetPage() {
     return nullptr;
 }
-CQMRSettingBase* NewBkgroundSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewShotCupSetPage() {
     return new (std::nothrow) CQMRShotCupSetPage;
 }

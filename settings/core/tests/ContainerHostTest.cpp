@@ -116,6 +116,16 @@ TEST_F(ContainerHostTest, common_parser_reports_reach_the_menu_then_the_sub_page
     EXPECT_EQ(*m_events, expected);
 }
 
+TEST_F(ContainerHostTest, a_setting_report_reaches_the_menu_and_the_sub_page_once_each) {
+    std::string error;
+    ASSERT_TRUE(m_host.host.Switch(8, error)) << error;
+    m_events->clear();
+    ASSERT_TRUE(qmr::unit::SimUnit::Instance().Inject(Server::Setting,
+                                                      qmr::unit::Report::Value(WM_SETTING_INFO, 3, 0)));
+    EXPECT_EQ(EventsOf("menu#1 win 46271 3").size(), 1u);
+    EXPECT_EQ(EventsOf("lang#1 win 46271 3").size(), 1u);
+}
+
 TEST_F(ContainerHostTest, stopping_the_host_closes_the_container_with_its_pages) {
     std::string error;
     ASSERT_TRUE(m_host.host.Switch(15, error)) << error;

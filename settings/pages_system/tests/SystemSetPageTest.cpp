@@ -65,9 +65,9 @@ TEST(SystemSetPage, labels_switches_and_presets_carry_their_texts_fonts_keys_and
         {1568, L"Auto Dimming"},
         {1572, L"Nav Mix"},
         {1573, L"Wheel Keys"},
-        {1894, L"Green"},
+        {1894, L"Red"},
         {1895, L"Blue"},
-        {1896, L"Red"},
+        {1896, L"Green"},
         {1897, L"Cyan"},
     };
     for (const auto& [id, text] : texts)

@@ -16,6 +16,15 @@ namespace qmr::host {
 
 class CHostImageLoader;
 class CHostProcessor;
+class CHostWallpaper;
+
+// The wallpaper drawn below every page, as the registry names it.
+struct HostWallpaper {
+    std::wstring path; // "WallPaper": a skin file or a picture file
+    DWORD index = 0;   // "WallPaperIndex": the skin's image
+    bool drawn = false;
+    int changes = 0; // WM_WALLPAPER_CHANGED taken
+};
 
 // One loaded page plug-in and the page object it handed out.
 struct HostedPage {
@@ -50,15 +59,36 @@ public:
     const std::vector<std::unique_ptr<HostedPage>>& Pages() const { return m_pages; }
     HostedPage* Find(int pageId);
     // Every page's display list for the renderer, bottom first: the settings page, then the others, the tip
-    // page (255) on top.
+    // page (255) on top; below them all the wallpaper.
     std::vector<const std::vector<IQMRCtrlBase*>*> DisplayLists() const;
 
     // SwitchSubPage on the settings page (17).
     bool Switch(UINT subPage, std::string& error);
+    // Whether the settings page now draws a sub-page: some drawn control of a page object other than the
+    // main menu's (whose controls carry sub-page kMenuSubPage). False after a switch to a number no page
+    // has, or whose page is not built.
+    bool SubPageShown() const;
+    static constexpr UINT kMenuSubPage = 1;
     // One turn of the loop: the unit's due reports, every pending message and due timer.
     void Turn();
     // Lets ms of virtual time pass, firing timers in order; false on the real clock.
     bool Wait(uint64_t ms);
+    // Turns the loop in real time (the virtual clock stands still) until nothing has happened for
+    // kSettleQuietMs or ms have passed, so work on other threads can finish and post its results; false
+    // when the loop was still busy at the end.
+    bool Settle(uint64_t ms);
+    static constexpr uint64_t kSettleQuietMs = 100;
+
+    // The storage card: its folder (the SD card profile's, "Storagecard" by default; empty folder for that)
+    // leaves fs/ for <device>/card-out and comes back, with the change notifications a card gives. The host
+    // puts a card left out back when it starts and stops. False with a reason.
+    bool CardOut(const std::wstring& folder, std::string& error);
+    bool CardIn(const std::wstring& folder, std::string& error);
+
+    // Unit paths and registry keys whose contents the dump shows ("files", "registry"), in the order
+    // added; each once. A key must start with a known root (HKLM, HKEY_LOCAL_MACHINE, HKCU, ...).
+    void DumpFile(const std::wstring& unitPath);
+    bool DumpKey(const std::wstring& key, std::string& error);
 
     // A finger on the screen, in screen coordinates.
     void TouchDown(POINT pt);
@@ -83,6 +113,9 @@ public:
     // Keeps the settings page's sub-page and drawn controls under label (a script's switch) for Summary.
     void NoteStep(const std::string& label);
 
+    // The wallpaper read at Start and again on each WM_WALLPAPER_CHANGED a page posts.
+    HostWallpaper Wallpaper() const;
+
     IQMRCommParser* CommParser() const { return m_commParser; }
     IQMRProcessor* Processor() const;
     HWND Window() const { return m_hostWnd; }
@@ -96,6 +129,8 @@ private:
     void OnMenuKey(UINT key, UINT subPage);
     HostedPage* PageOfWindow(HWND wnd);
     IQMRCtrlBase* CtrlAt(const HostedPage& page, POINT pt) const;
+    // The finger goes down on the page's top-most shown control under it, if any (held until the up).
+    void PressCtrl(HostedPage& page, POINT pt);
     int SubPageOf(const HostedPage& page) const;
     std::string PageSummary(const HostedPage& page, bool listDrawn) const;
 
@@ -104,11 +139,14 @@ private:
     HWND m_hostWnd = nullptr;
     IQMRCommParser* m_commParser = nullptr;
     std::unique_ptr<CHostProcessor> m_processor;
+    std::unique_ptr<CHostWallpaper> m_wallpaper;
     UINT m_subPage = 0;
     int m_menuToken = 0;
     std::vector<std::unique_ptr<HostedPage>> m_pages;
     std::vector<UINT> m_switches;
     std::vector<std::string> m_steps;
+    std::vector<std::wstring> m_dumpFiles;
+    std::vector<std::wstring> m_dumpKeys;
     CQMRPage* m_containerRegistered = nullptr; // registered with the common parser for WM_COMM_INFO
 
     // The finger that is down: which page took it, and the control it went to.

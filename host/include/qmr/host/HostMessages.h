@@ -5,3 +5,5 @@
 
 // Posted to the host window by the menu-key handler: wParam the sub-page to switch to.
 #define WM_QMRHOST_SWITCH (WM_APP + 0x170)
+// Posted to the host window after a change of language: every page loads its texts again.
+#define WM_QMRHOST_LANGUAGE (WM_APP + 0x171)

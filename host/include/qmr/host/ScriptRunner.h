@@ -8,6 +8,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qmr::host {
 
@@ -19,10 +20,14 @@ public:
     bool Run(std::istream& in, std::string& error);
     // One line (without its number); false with the reason.
     bool RunLine(const std::string& line, std::string& error);
+    // What ran but may not be what was meant ("line N: ..."), in order: a switch that shows no sub-page.
+    const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
     bool Tap(const std::string& verb, UINT id, std::string& error);
     Host& m_host;
+    int m_line = 0; // the line Run is at, for warnings
+    std::vector<std::string> m_warnings;
     std::unique_ptr<qmr::render::Renderer> m_screen; // made by the first shot
 };
 

@@ -59,6 +59,9 @@ public:
     void DrawAll(const std::vector<const std::vector<IQMRCtrlBase*>*>& layers);
     // Marks an area to redraw on the next Update (the host's InvalidateRect).
     void Invalidate(const RECT& area);
+    // The title drawn in the head band under every control; Update takes the framework's head title.
+    // A change redraws the band.
+    void SetTitle(const std::wstring& title);
 
     cairo_surface_t* Surface() const { return m_surface; }
     int Width() const { return m_width; }
@@ -76,6 +79,7 @@ private:
         std::string key; // everything that changes the control's pixels
     };
     void Paint(const std::vector<const std::vector<IQMRCtrlBase*>*>& layers, const RECT& area);
+    void DrawTitle(cairo_t* cr, const RECT& area);
     void DrawCtrl(cairo_t* cr, const stCtrlState& s);
 
     int m_width;
@@ -85,6 +89,7 @@ private:
     std::unique_ptr<TextPainter> m_text;
     std::map<const IQMRCtrlBase*, Drawn> m_drawn;
     RECT m_pending = {};
+    std::wstring m_title;
 };
 
 // Whether a control is drawn: shown, on a shown page and attached.
