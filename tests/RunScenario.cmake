@@ -8,6 +8,11 @@
 #   #check none ARRAY KEY=VALUE...     no element has them all
 #   #check debug TEXT / nodebug TEXT   some / no debug line holds TEXT
 file(MAKE_DIRECTORY ${WORK})
+# Each scenario runs on its own copy of the fixture's device, so what one changes (a language, a unit
+# setting) never reaches the next.
+file(REMOVE_RECURSE ${WORK}/device)
+file(COPY ${DEVICE}/ DESTINATION ${WORK}/device)
+set(DEVICE ${WORK}/device)
 set(dump ${WORK}/dump.json)
 file(REMOVE ${dump})
 # Each run on its own copy of the device, so that no scenario sees what another one changed (a language,

@@ -1,6 +1,8 @@
 // The page framework's page behaviour: building controls, interfaces, keys, parser reports and texts.
 #include "FrameTestSupport.h"
 
+#include "qmr/frame/LivePages.h"
+
 #include "qmr/debuglog.h"
 #include "qmr/testing/TempDevice.h"
 
@@ -264,4 +266,25 @@ TEST(Page, title_shown_state_and_icons_are_kept) {
     EXPECT_EQ(page.ClosePage(), 1);
     EXPECT_FALSE(page.IsPageShown());
     EXPECT_FALSE(early->GetCtrlState()->pageShown);
+}
+
+TEST(Page, the_head_title_is_the_newest_shown_page_s_and_a_page_without_one_leaves_the_one_below) {
+    TestPage menu;
+    menu.ShowPage(1);
+    EXPECT_EQ(qmr::frame::HeadTitle(), L"");
+    menu.SetTitleText(L"Settings");
+    EXPECT_EQ(qmr::frame::HeadTitle(), L"Settings");
+    {
+        TestPage sub;
+        sub.ShowPage(1);
+        EXPECT_EQ(qmr::frame::HeadTitle(), L"Settings"); // no title of its own
+        sub.SetTitleText(L"GPS Monitor");
+        EXPECT_EQ(qmr::frame::HeadTitle(), L"GPS Monitor");
+        sub.ShowPage(0);
+        EXPECT_EQ(qmr::frame::HeadTitle(), L"Settings");
+        sub.ShowPage(1);
+    }
+    EXPECT_EQ(qmr::frame::HeadTitle(), L"Settings"); // the sub-page is gone
+    menu.ShowPage(0);
+    EXPECT_EQ(qmr::frame::HeadTitle(), L"");
 }

@@ -4,6 +4,7 @@
 #include "CHostImageLoader.h"
 #include "CHostProcessor.h"
 #include "CHostStorageCard.h"
+#include "CHostHeadBand.h"
 #include "CHostWallpaper.h"
 #include "DumpItems.h"
 #include "HostJson.h"
@@ -175,6 +176,7 @@ bool Host::Start(std::string& error) {
     m_processor = std::make_unique<CHostProcessor>();
     m_wallpaper = std::make_unique<CHostWallpaper>();
     m_wallpaper->Reload();
+    m_headBand = std::make_unique<CHostHeadBand>();
     // The change comes inside the language page's own call: the pages reload on the next turn.
     m_processor->SetLanguageChangedHandler([this] { PostMessageW(m_hostWnd, WM_QMRHOST_LANGUAGE, 0, 0); });
     m_menuToken = unit::SimUnit::Instance().SubscribeMenuKeys(
@@ -192,6 +194,10 @@ std::vector<const std::vector<IQMRCtrlBase*>*> Host::DisplayLists() const {
     std::vector<const std::vector<IQMRCtrlBase*>*> lists;
     if (m_wallpaper != nullptr)
         lists.push_back(&m_wallpaper->DisplayList());
+    if (m_headBand != nullptr) {
+        m_headBand->Update(); // the title of whatever page is now in front
+        lists.push_back(&m_headBand->DisplayList());
+    }
     for (int pass = 0; pass < 3; ++pass)
         for (const auto& p : m_pages) {
             int rank = p->pageId == 17 ? 0 : (p->pageId == 255 ? 2 : 1);
@@ -342,6 +348,7 @@ void Host::Stop() {
     Turn();
     m_processor.reset();
     m_wallpaper.reset();
+    m_headBand.reset();
     CHostStorageCard::InsertAll();
     if (m_comInit)
         CoUninitialize();

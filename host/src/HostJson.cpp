@@ -89,6 +89,13 @@ std::string CtrlJson(const stCtrlState& s) {
                ",\"top\":" + std::to_string(s.listTop) + ",\"rows\":[";
         for (size_t i = 0; i < s.listRows.size(); ++i)
             out += (i ? "," : "") + JsonText(s.listRows[i].cells.empty() ? L"" : s.listRows[i].cells[0]);
+        out += "],\"cells\":[";
+        for (size_t i = 0; i < s.listRows.size(); ++i) {
+            out += i ? ",[" : "[";
+            for (size_t c = 0; c < s.listRows[i].cells.size(); ++c)
+                out += (c ? "," : "") + JsonText(s.listRows[i].cells[c]);
+            out += "]";
+        }
         out += "]";
     } else if (s.type == CTRLTYPE_POINTGRID)
         out += ",\"points\":" + std::to_string(s.gridPoints.size()) +

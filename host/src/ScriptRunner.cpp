@@ -168,6 +168,42 @@ bool WriteDump(Host& host, const std::string& path, std::string& error) {
     }
     return true;
 }
+// "wifi add NAME AUTH ENCRYPTION SIGNAL" | "wifi remove NAME" | "wifi card on|off": the unit's networks and
+// card; NAME is a word or "...".
+bool WifiLine(const std::vector<std::string>& w, std::string& error) {
+    auto name = [&](const std::string& word) {
+        return qmr::WideFromUtf8(word[0] == '"' ? word.substr(1) : word);
+    };
+    unit::SimUnit& unit = unit::SimUnit::Instance();
+    if (w.size() == 6 && w[1] == "add") {
+        long long auth = 0, encryption = 0, signal = 0;
+        if (!Number(w[3], auth, 0, 255) || !Number(w[4], encryption, 0, 255) ||
+            !Number(w[5], signal, -200, 0)) {
+            error = "wifi add takes NAME AUTH ENCRYPTION SIGNAL (0-255, 0-255, -200-0 dBm)";
+            return false;
+        }
+        if (!unit.AddWifiNetwork(name(w[2]), static_cast<int>(auth), static_cast<int>(encryption),
+                                 static_cast<int>(signal))) {
+            error = "the unit refused the network (10 already, or one of that name)";
+            return false;
+        }
+        return true;
+    }
+    if (w.size() == 3 && w[1] == "remove") {
+        if (!unit.RemoveWifiNetwork(name(w[2]))) {
+            error = "the unit sees no network of that name";
+            return false;
+        }
+        return true;
+    }
+    if (w.size() == 3 && w[1] == "card" && (w[2] == "on" || w[2] == "off")) {
+        unit.SetWifiCard(w[2] == "on");
+        return true;
+    }
+    error = "wifi takes add NAME AUTH ENCRYPTION SIGNAL, remove NAME or card on|off";
+    return false;
+}
+
 } // namespace
 
 bool ScriptRunner::Run(std::istream& in, std::string& error) {
@@ -345,6 +381,9 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
             return false;
         }
         ok = m_host.IconBar(w[1] == "on", error);
+    } else if (verb == "wifi") {
+        if (!WifiLine(w, error))
+            return false;
     } else if (verb == "wait") {
         if (!need(1))
             return false;

@@ -43,7 +43,7 @@ TEST_F(LogoLoaderTest, the_logo_skin_opens_only_when_it_exists_and_gives_the_uni
     EXPECT_EQ(-7, count);
     m_device.writeFile("Windows/CarLogos.qskin", "skin");
     EXPECT_EQ(S_OK, m_loader->OpenLogoSkin(L"\\Windows\\CarLogos.qskin", &info, &count));
-    EXPECT_EQ(8, count);
+    EXPECT_EQ(18, count);
     EXPECT_NE(S_OK, m_loader->OpenLogoSkin(nullptr, &info, &count));
 }
 
@@ -56,7 +56,7 @@ TEST_F(LogoLoaderTest, internal_logos_are_bitmaps_for_ids_below_the_count_only) 
     EXPECT_EQ('B', data[0]);
     EXPECT_EQ('M', data[1]);
     delete[] data;
-    for (int id : {8, -1}) {
+    for (int id : {18, -1}) {
         data = reinterpret_cast<BYTE*>(0x1);
         size = 0xdeadbeef;
         EXPECT_EQ(E_INVALIDARG, m_loader->LoadInternalLogoData(&data, id, &size)) << id;

@@ -117,7 +117,7 @@ TEST_F(ReportShapeTest, a_report_that_does_not_fit_its_code_is_refused_with_a_de
         {"bytes for the GPS texts", Server::Setting,
          Report::Record(WM_SETTING_INFO, 254, std::vector<BYTE>(64)), false, L"address"},
         {"a number for a network", Server::Wifi, Report::Value(WM_WIFI_INFO, WPARAM_WIFI_ADDLIST, 8), false,
-         L"address"},
+         L"it carries a record"},
         {"no factory item", Server::FSetting, Report::Value(WM_FSETTING_INFO, WPARAM_FSET_ITEM, 0), true,
          nullptr},
         // A record's text pointer is the unit's to fill in.

@@ -11,6 +11,7 @@
 #include <parsers/QMRCommParser.h>
 #include <parsers/QMRFSettingParser.h>
 #include <parsers/QMRMediaParsers.h>
+#include <parsers/QMRWifiInfo.h>
 #include <parsers/QMRSettingParser.h>
 
 #include <gtest/gtest.h>
@@ -741,6 +742,28 @@ TEST_F(SimUnitTest, a_language_index_sent_to_the_unit_is_reported_to_every_commo
     EXPECT_EQ(5, gotContainer.entries.back().lParam);
 }
 
+TEST_F(SimUnitTest, the_version_texts_come_from_unit_ini_and_an_empty_one_is_answered_empty) {
+    m_device.writeFile("../unit.ini", "[comm]\nmcu_version=M 7\nserial_no=SN-9\ntcon_version=\n");
+    unit().Restart();
+    auto comm = attach(Server::Comm);
+    Received got;
+    got.textReports = true;
+    unit().RegisterCallBack(comm, &Received::CallBack, &got);
+    const std::pair<UINT, std::wstring> cases[] = {
+        {WPARAM_COMM_MCUVER, L"M 7"},
+        {WPARAM_COMM_SERIALNO, L"SN-9"},
+        {WPARAM_COMM_TCONVER, L""},
+        {WPARAM_COMM_MEDIAVER, L"MEDIA 5.0.2"}, // the default
+    };
+    for (const auto& [code, text] : cases) {
+        got.entries.clear();
+        EXPECT_EQ(S_OK, unit().RequestInfo(comm, code, 0)) << code;
+        ASSERT_EQ(1u, got.entries.size()) << code;
+        EXPECT_EQ(code, got.entries[0].wParam);
+        EXPECT_EQ(text, got.entries[0].text) << code;
+    }
+}
+
 TEST_F(SimUnitTest, every_record_report_refuses_an_injected_record_one_byte_short) {
     struct Case {
         Server server;
@@ -753,6 +776,7 @@ TEST_F(SimUnitTest, every_record_report_refuses_an_injected_record_one_byte_shor
         {Server::Comm, WM_COMM_INFO, WPARAM_COMM_SHOTCUPKEYS, 31},
         {Server::Comm, WM_COMM_INFO, WPARAM_COMM_STATUS, 16},
         {Server::Comm, WM_COMM_INFO, WPARAM_COMM_VOLUMERANGE, 4},
+        {Server::Comm, WM_COMM_INFO, WPARAM_COMM_NAVIPATH, sizeof(stCommNaviPath)},
         {Server::Audio, WM_AUDIO_INFO, WPARAM_AUDIO_ATBU, 56},
         {Server::Audio, WM_AUDIO_INFO, WPARAM_AUDIO_ATBUEX, 48},
         {Server::Setting, WM_SETTING_INFO, 1, 40},
@@ -768,6 +792,9 @@ TEST_F(SimUnitTest, every_record_report_refuses_an_injected_record_one_byte_shor
         {Server::DvdVirt, WM_DVDVIRT_INFO, 5, 8},
         {Server::Ipod, WM_IPOD_INFO, 2, 4},
         {Server::SatRadio, WM_SATRADIO_INFO, 3, sizeof(stSatRadioStation)},
+        {Server::Wifi, WM_WIFI_INFO, WPARAM_WIFI_CONNECTITEM, sizeof(LISTWIFIITEMINFO)},
+        {Server::Wifi, WM_WIFI_INFO, WPARAM_WIFI_ADDLIST, sizeof(LISTWIFIITEMINFO)},
+        {Server::Wifi, WM_WIFI_INFO, WPARAM_WIFI_DELLIST, sizeof(LISTWIFIITEMINFO)},
     };
     for (const Case& c : cases) {
         auto object = attach(c.server);

@@ -1,6 +1,7 @@
 // Threads and synchronisation: thread handles and exit codes, waits with time-outs, events, critical
 // sections and interlocked operations.
 #include "afx.h"
+#include "qmr/threads.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,19 @@ TEST(Thread, terminate_thread_refuses_a_running_thread_and_leaves_an_ended_one_a
     EXPECT_EQ(code, 7u);
     for (HANDLE h : {running, ended, args.go})
         CloseHandle(h);
+}
+
+TEST(Thread, creation_fails_as_often_as_a_test_asks_and_then_works_again) {
+    qmr::FailThreadCreations(2);
+    for (int i = 0; i < 2; ++i) {
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(CreateThread(nullptr, 0, ReturnSeven, nullptr, 0, nullptr), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    }
+    HANDLE thread = CreateThread(nullptr, 0, ReturnSeven, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, 2000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(thread);
 }
 
 TEST(Thread, priorities_use_the_unit_levels_and_are_kept) {

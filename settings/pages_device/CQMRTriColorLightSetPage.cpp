@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "CQMRString.h"
+#include "RectHelpers.h"
 
 namespace {
 
@@ -167,6 +168,12 @@ void CQMRTriColorLightSetPage::CreateCtrls() {
         SetUpLabel(row.caption, -1);
         MakeCtrl(CTRLTYPE_LABEL, row.value, 285, row.top + 13, 127, 38, 0);
         SetUpLabel(row.value, level);
+        // The value reads under its slider: on the slider the moving thumb covers it.
+        if (IQMRCtrlBase* value = GetCtrlById(static_cast<int>(row.value))) {
+            RECT below;
+            SetRectFromSize(&below, 285, row.top + 49, 127, 26);
+            value->SetTextRect(&below);
+        }
     }
 
     MakeCtrl(CTRLTYPE_PICTURE, kGridPicture, 493, 124, 284, 284, 1, 7);

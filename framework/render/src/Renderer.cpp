@@ -3,7 +3,6 @@
 
 #include "TextPainter.h"
 
-#include "qmr/frame/LivePages.h"
 #include "qmr/render/DrawText.h"
 #include "qmr/render/RenderImage.h"
 
@@ -26,9 +25,6 @@ constexpr COLORREF kFaceDown = 0x8A5A24; // pressed face (blue)
 constexpr COLORREF kAccent = 0xF0A040;   // blue accent
 constexpr COLORREF kLine = 0x4A403A;     // separators
 constexpr int kCheckTextInset = 8;       // text over a check box's picture starts this far in
-// The head band above the menu and the sub-page, where the page title stands.
-constexpr RECT kTitleBand = {200, 0, 800, 52};
-constexpr LONG kTitleFontHeight = 28;
 
 void SetColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
@@ -172,23 +168,6 @@ void Renderer::Invalidate(const RECT& area) {
     m_pending = Union(m_pending, area);
 }
 
-void Renderer::SetTitle(const std::wstring& title) {
-    if (title == m_title)
-        return;
-    m_title = title;
-    Invalidate(kTitleBand);
-}
-
-void Renderer::DrawTitle(cairo_t* cr, const RECT& area) {
-    if (m_title.empty() || !Overlaps(kTitleBand, area))
-        return;
-    LOGFONTW font = {};
-    font.lfHeight = kTitleFontHeight;
-    font.lfWeight = 700;
-    wcscpy(font.lfFaceName, L"Tahoma");
-    m_text->Draw(cr, m_title, kTitleBand, &font, kDtSingleLine | kDtVCenter | kDtCenter, kText);
-}
-
 namespace {
 
 // The area a control paints: its rectangle, and for a point grid the points and selection ring that sit on
@@ -209,7 +188,6 @@ RECT DrawnRect(const stCtrlState& s) {
 } // namespace
 
 RECT Renderer::Update(const std::vector<const std::vector<IQMRCtrlBase*>*>& layers) {
-    SetTitle(qmr::frame::HeadTitle());
     RECT dirty = m_pending;
     m_pending = {};
     std::map<const IQMRCtrlBase*, Drawn> now;
@@ -258,7 +236,6 @@ void Renderer::Paint(const std::vector<const std::vector<IQMRCtrlBase*>*>& layer
     cairo_clip(cr);
     SetColor(cr, kBackground);
     cairo_paint(cr);
-    DrawTitle(cr, area);
     for (const auto* list : layers) {
         if (list == nullptr)
             continue;
@@ -402,15 +379,20 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
     } else if (IsEqualGUID(s.type, CTRLTYPE_SLIDER)) {
         double span = s.sliderMax > s.sliderMin ? s.sliderMax - s.sliderMin : 0;
         double frac = span > 0 ? std::clamp((s.sliderValue - s.sliderMin) / span, 0.0, 1.0) : 0.0;
+        // Six images are a track and a thumb in three states each (a position indicator, no fill).
+        const bool sixImages = s.images.size() == 6;
         RenderImage* track = img(0);
-        RenderImage* thumb = s.pressed && img(2) != nullptr ? img(2) : img(1);
-        RenderImage* fill = img(3);
+        RenderImage* thumb = sixImages                        ? img(s.pressed ? 4 : 3)
+                             : s.pressed && img(2) != nullptr ? img(2)
+                                                              : img(1);
+        RenderImage* fill = sixImages ? nullptr : img(3);
         bool vertical = s.sliderVertical;
         double tw = thumb != nullptr ? thumb->Width() : (vertical ? W(r) : 18);
         double th = thumb != nullptr ? thumb->Height() : (vertical ? std::max(24, H(r) / 8) : H(r));
         double tx = vertical ? r.left + (W(r) - tw) / 2 : std::round(r.left + frac * (W(r) - tw));
-        // A list's scroll bar runs down from its first row; a level slider rises with its value.
-        double down = s.boundListId != 0 ? frac : 1.0 - frac;
+        // A list's scroll bar and a position indicator run down from the top; a level slider rises with
+        // its value.
+        double down = s.boundListId != 0 || sixImages ? frac : 1.0 - frac;
         double ty = vertical ? std::round(r.top + down * (H(r) - th)) : r.top + (H(r) - th) / 2;
         bool plain = s.images.empty();
         if (track != nullptr) {
@@ -423,7 +405,7 @@ void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
                 RoundRect(cr, r.left, r.top + H(r) / 2.0 - 3, W(r), 6, 3);
             cairo_fill(cr);
         }
-        if (fill != nullptr || plain) {
+        if (!sixImages && (fill != nullptr || plain)) {
             cairo_save(cr);
             if (vertical && s.boundListId != 0)
                 cairo_rectangle(cr, r.left, r.top, W(r), ty + th / 2 - r.top);

@@ -184,6 +184,22 @@ TEST(ControlDraw, a_level_slider_rises_with_its_value_and_a_list_scroll_bar_runs
     EXPECT_EQ(r.Pixel(25, 37), kThumb) << "value " << bar->GetCtrlState()->sliderValue;
 }
 
+TEST(ControlDraw, a_six_image_slider_is_a_position_indicator_running_down_with_no_fill) {
+    Scene scene;
+    WriteTestSkin(scene.device);
+    // Track image 0, thumb image 8 (4x10); a fill would be image 8 again, below the thumb.
+    IQMRCtrlBase* s = scene.Make(CTRLTYPE_SLIDER, 1, {0, 0, 10, 40}, {0, 0, 0, 8, 8, 8});
+    s->SendCtrlCmd(SLIDERCMD_SETRANGE, 0, 3);
+    Renderer r(10, 40);
+    for (int value : {0, 3}) {
+        s->SendCtrlCmd(SLIDERCMD_SETPOS, static_cast<WPARAM>(value), 0);
+        r.Update(scene.layers);
+        const int thumbY = value * 10; // (40 - 10) * value / 3
+        EXPECT_EQ(r.Pixel(5, thumbY + 5), kThumb) << value;
+        EXPECT_NE(r.Pixel(5, 35 - thumbY), kThumb) << value; // the other end: neither thumb nor fill
+    }
+}
+
 TEST(ControlDraw, check_box_and_mark_button_show_their_state_images) {
     Scene scene;
     WriteTestSkin(scene.device);
@@ -318,33 +334,4 @@ TEST(ControlDraw, a_caption_whose_text_rectangle_lies_beside_the_control_is_draw
     check->SetText(L"");
     r.Update(scene.layers);
     EXPECT_TRUE(Ink(r, caption).empty());
-}
-
-TEST(ControlDraw,
-     the_head_band_shows_the_newest_shown_page_s_title_and_a_page_without_one_leaves_the_one_below) {
-    Scene scene;
-    Renderer r;
-    const RECT band = {200, 0, 800, 52};
-    r.Update(scene.layers);
-    EXPECT_TRUE(Ink(r, band).empty());
-
-    scene.page.SetTitleText(L"Settings");
-    r.Update(scene.layers);
-    const Box menuTitle = Ink(r, band);
-    ASSERT_FALSE(menuTitle.empty());
-    {
-        frametest::TestPage sub;
-        sub.ShowPage(1);
-        r.Update(scene.layers);
-        EXPECT_EQ(Ink(r, band).right, menuTitle.right); // no title of its own
-        sub.SetTitleText(L"GPS Monitor and more");
-        r.Update(scene.layers);
-        EXPECT_GT(Ink(r, band).right, menuTitle.right);
-        sub.ShowPage(0);
-        r.Update(scene.layers);
-        EXPECT_EQ(Ink(r, band).right, menuTitle.right);
-    }
-    scene.page.ShowPage(0);
-    r.Update(scene.layers);
-    EXPECT_TRUE(Ink(r, band).empty());
 }

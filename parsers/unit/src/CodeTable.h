@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace qmr::unit {
@@ -50,6 +51,11 @@ void AddCdcCodes(ServerCodes& codes);
 void AddWifiCodes(ServerCodes& codes);
 void AddFSettingCodes(ServerCodes& codes);
 void AddFactoryModeKey(ServerCodes& settingCodes);
+
+// The Wi-Fi networks and card, changed by tests and the host (WifiCodes.cpp); reports are broadcast.
+bool WifiAddNetwork(UnitContext& c, const std::wstring& name, int auth, int encryption, int signal);
+bool WifiRemoveNetwork(UnitContext& c, const std::wstring& name);
+void WifiSetCard(UnitContext& c, bool present);
 
 // Byte count of the records that reports carry, by (message, wParam); 0 when the report has none known.
 size_t KnownRecordSize(UINT message, WPARAM wParam);

@@ -1,5 +1,5 @@
 // What the common parser answers: the date and time, the feature block, status, media source, UUID, volume
-// range; menu keys.
+// range, version texts; menu keys.
 #include "CodeTable.h"
 
 #include <parsers/QMRCommParser.h>
@@ -112,6 +112,11 @@ void AddCommCodes(ServerCodes& codes) {
                                   }};
     codes.sends[COMM_CMD_SHOTCUPKEYS] = shortcuts;
     AnswerText(codes, WPARAM_COMM_UUID, "comm.uuid");
+    // The unit's identity and part versions (the navigation page's version view).
+    AnswerText(codes, WPARAM_COMM_MCUVER, "comm.mcu_version");
+    AnswerText(codes, WPARAM_COMM_SERIALNO, "comm.serial_no");
+    AnswerText(codes, WPARAM_COMM_TCONVER, "comm.tcon_version");
+    AnswerText(codes, WPARAM_COMM_MEDIAVER, "comm.media_version");
     AnswerText(codes, WPARAM_COMM_UUIDEX, "comm.uuidex");
 
     // The UUID tip's buttons: (244, v, v) selects what the unit shows; the UUID is reported again.

@@ -30,6 +30,7 @@ struct WifiState {
     int connected = -1;                                     // index of the connected network
     int connecting = -1;                                    // index whose connection completes at dueMs
     int disconnecting = -1;
+    int32_t nextRow = 0; // row number of the next network to appear; rows are never given twice
     uint64_t dueMs = 0;
 };
 

@@ -38,6 +38,7 @@ std::vector<ReportShape> MakeShapes() {
         {WM_COMM_INFO, WPARAM_COMM_STATUS, sizeof(stCommStatus)},
         {WM_COMM_INFO, WPARAM_COMM_VOLUMERANGE, sizeof(stCommVolumeRange)},
         {WM_COMM_INFO, WPARAM_COMM_DATETIME, 5 * sizeof(int32_t)},
+        {WM_COMM_INFO, WPARAM_COMM_NAVIPATH, sizeof(stCommNaviPath)},
         Value(WM_COMM_INFO, WPARAM_COMM_TIPSTART),
         Value(WM_COMM_INFO, WPARAM_COMM_SOURCE),
         Value(WM_COMM_INFO, WPARAM_COMM_SOURCELABEL),
@@ -81,14 +82,14 @@ std::vector<ReportShape> MakeShapes() {
         {WM_FSETTING_INFO, WPARAM_FSET_COUNT, sizeof(int32_t)},
         Address(WM_FSETTING_INFO, WPARAM_FSET_ITEM),
         Value(WM_FSETTING_INFO, WPARAM_FSET_MODE),
-        // Wi-Fi: networks are the unit's long-lived records.
+        // Wi-Fi parser: network records, kept by the page by pointer (the unit keeps injected ones alive).
+        {WM_WIFI_INFO, WPARAM_WIFI_CONNECTITEM, sizeof(LISTWIFIITEMINFO)},
+        {WM_WIFI_INFO, WPARAM_WIFI_ADDLIST, sizeof(LISTWIFIITEMINFO)},
+        {WM_WIFI_INFO, WPARAM_WIFI_DELLIST, sizeof(LISTWIFIITEMINFO)},
         Value(WM_WIFI_INFO, WPARAM_WIFI_CARDSTATE),
         Value(WM_WIFI_INFO, WPARAM_WIFI_SELROW),
         Value(WM_WIFI_INFO, WPARAM_WIFI_CONNECTSTATE),
         Value(WM_WIFI_INFO, WPARAM_WIFI_DISCONNSTATE),
-        Address(WM_WIFI_INFO, WPARAM_WIFI_CONNECTITEM),
-        Address(WM_WIFI_INFO, WPARAM_WIFI_ADDLIST),
-        Address(WM_WIFI_INFO, WPARAM_WIFI_DELLIST),
         // Media parsers.
         {WM_RADIO_INFO, WPARAM_RADIO_STATION, sizeof(stRadioStation)},
         {WM_DVD_INFO, WPARAM_DVD_PLAYSTATE, sizeof(stMediaPlayState)},
@@ -167,7 +168,8 @@ std::string Mismatch(const ReportShape& shape, const Report& r, bool fromUnit) {
     case Carries::Record:
         break;
     }
-    if (null)
+    // The unit may hand one of its own records by its address.
+    if (null || (fromUnit && r.kind == Report::Kind::Value))
         return "";
     if (r.kind != Report::Kind::Record)
         return "it carries a record, not a value or text";

@@ -108,6 +108,37 @@ struct SimUnit::Impl {
     std::map<int, MenuKeyHandler> menuHandlers;
     int nextToken = 1;
     std::function<uint64_t()> clock = PlatformMs;
+    // Copies of injected records that pages keep by pointer; never freed.
+    std::vector<std::unique_ptr<LISTWIFIITEMINFO>> keptRecords;
+
+    // A record a page keeps by pointer must outlive the report: it is handed over as a kept copy.
+    Report Lasting(const Report& report) {
+        if (report.kind != Report::Kind::Record || report.message != WM_WIFI_INFO ||
+            KnownRecordSize(report.message, report.wParam) != sizeof(LISTWIFIITEMINFO))
+            return report;
+        auto copy = std::make_unique<LISTWIFIITEMINFO>();
+        std::memcpy(copy.get(), report.record.data(), sizeof(LISTWIFIITEMINFO));
+        Report r = Report::Value(report.message, report.wParam, reinterpret_cast<LPARAM>(copy.get()));
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        keptRecords.push_back(std::move(copy));
+        return r;
+    }
+
+    // A change made by a test or the host: what it broadcasts reaches every object of the server now.
+    template <class Change> bool ChangeAndReport(Server server, Change change) {
+        Outcome o;
+        bool done = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(mutex);
+            EnsureLoaded();
+            UnitContext c(state, live, clock());
+            done = change(c);
+            o.server = RegistrationsOfServer(server);
+            o.broadcasts = std::move(c.Broadcasts());
+        }
+        Finish(o);
+        return done;
+    }
 
     void EnsureLoaded() {
         if (loaded && generation == qmr::DeviceGeneration())
@@ -488,6 +519,8 @@ bool SimUnit::SetAnswer(Server server, UINT code, std::vector<Report> reports) {
     size_t given = reports.size();
     std::erase_if(reports, [](const Report& r) { return !ReportFits(r, false); });
     bool whole = reports.size() == given;
+    for (Report& r : reports)
+        r = m_impl->Lasting(r);
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->answers[{server, code}] = std::move(reports);
     return whole;
@@ -519,15 +552,16 @@ bool SimUnit::Inject(Server server, const Report& report) {
         std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
         targets = m_impl->RegistrationsOfServer(server);
     }
-    m_impl->Deliver(targets, report);
+    m_impl->Deliver(targets, m_impl->Lasting(report));
     return true;
 }
 
 bool SimUnit::Queue(Server server, const Report& report) {
     if (!ReportFits(report, false))
         return false;
+    Report lasting = m_impl->Lasting(report);
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    m_impl->Enqueue(server, report);
+    m_impl->Enqueue(server, std::move(lasting));
     return true;
 }
 
@@ -586,6 +620,22 @@ void SimUnit::StartCall(const std::wstring& name, const std::wstring& number) {
 void SimUnit::EndCall() {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->live.call = CallState{};
+}
+
+bool SimUnit::AddWifiNetwork(const std::wstring& name, int auth, int encryption, int signal) {
+    return m_impl->ChangeAndReport(
+        Server::Wifi, [&](UnitContext& c) { return WifiAddNetwork(c, name, auth, encryption, signal); });
+}
+
+bool SimUnit::RemoveWifiNetwork(const std::wstring& name) {
+    return m_impl->ChangeAndReport(Server::Wifi, [&](UnitContext& c) { return WifiRemoveNetwork(c, name); });
+}
+
+void SimUnit::SetWifiCard(bool present) {
+    m_impl->ChangeAndReport(Server::Wifi, [&](UnitContext& c) {
+        WifiSetCard(c, present);
+        return true;
+    });
 }
 
 int64_t SimUnit::IntSetting(const std::string& key) {

@@ -22,6 +22,11 @@ const std::map<std::string, std::string>& UnitDefaults() {
              "07 0F 03 05 04 06 0B 0E 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
              "00 00 00 00"},
             {"comm.keyboard_text", ""},
+            // Version texts of the navigation page.
+            {"comm.mcu_version", "MCU 2.4.1"},
+            {"comm.serial_no", "QMR2026123000042"},
+            {"comm.tcon_version", "TCON 1.3"},
+            {"comm.media_version", "MEDIA 5.0.2"},
             // Audio parser: capabilities, then one value per item.
             {"audio.max_level", "14"}, // items 0-2
             {"audio.max_item3", "14"},
@@ -96,7 +101,7 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"wifi.2.encryption", "4"},
             {"wifi.2.signal", "-85"},
             // Start-up logo loader.
-            {"logo.internal_count", "8"},
+            {"logo.internal_count", "18"},
             {"logo.applied_size", "0"},
             {"logo.chosen", "0"},
             {"logo.disabled_count", "0"},

@@ -4,8 +4,10 @@
 #include "../windows/WindowSystem.h"
 #include "errhandlingapi.h"
 #include "qmr/debuglog.h"
+#include "qmr/threads.h"
 #include "synchapi.h"
 
+#include <atomic>
 #include <system_error>
 #include <thread>
 
@@ -18,6 +20,7 @@ const HANDLE kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1
 
 thread_local std::shared_ptr<ThreadObject> t_self;    // set on threads made by CreateThread
 thread_local int t_priority = THREAD_PRIORITY_NORMAL; // for the other threads
+std::atomic<int> g_failCreations{0};                  // qmr::FailThreadCreations
 
 void RunThread(std::shared_ptr<ThreadObject> self, LPTHREAD_START_ROUTINE start, LPVOID parameter) {
     t_self = self;
@@ -55,6 +58,12 @@ extern "C" HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T s
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    for (int left = g_failCreations.load(); left > 0;) {
+        if (g_failCreations.compare_exchange_weak(left, left - 1)) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+    }
     auto self = std::make_shared<ThreadObject>();
     self->m_suspendCount = (flags & CREATE_SUSPENDED) != 0 ? 1 : 0;
     HANDLE handle = qmr::HandleTable::Insert(self);
@@ -71,6 +80,10 @@ extern "C" HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T s
         *threadId = self->m_threadId;
     }
     return handle;
+}
+
+void qmr::FailThreadCreations(int count) {
+    g_failCreations.store(count > 0 ? count : 0);
 }
 
 extern "C" DWORD WINAPI ResumeThread(HANDLE thread) {

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include "QMRParserEvent.h"
 
+#include <cstddef>
+
 #define QMR_COMMPARSER_SERVER L"QMRCommParser.dll"
 // Report: wParam an info code (WPARAM_COMM_...), lParam a value, text or record pointer.
 #define WM_COMM_INFO 0xA717
@@ -90,3 +92,22 @@ protected:
 
 // The unit's date and time: lParam points to five int32 (year, month, day, hour, minute).
 #define WPARAM_COMM_DATETIME 6
+
+// The unit's identity and part versions, each answered as wide text (the navigation page's version view).
+#define WPARAM_COMM_MCUVER 2     // lParam: wide text
+#define WPARAM_COMM_TCONVER 50   // lParam: wide text
+#define WPARAM_COMM_MEDIAVER 51  // lParam: wide text
+#define WPARAM_COMM_SERIALNO 251 // lParam: wide text
+// The navigation program's path as the unit reports it: lParam points to an stCommNaviPath.
+#define WPARAM_COMM_NAVIPATH 253
+#define COMM_NAVIPATH_KIND_PATH 6 // nKind of a record that carries a path
+
+// Record of WPARAM_COMM_NAVIPATH. On the unit the path starts at byte 534: four bytes of kind, then 265
+// two-byte characters. Characters are sizeof(WCHAR) wide here, so the path starts at 4 + 265 * sizeof(WCHAR).
+struct stCommNaviPath {
+    int32_t nKind;
+    WCHAR szReserved[265]; // what the unit sends before the path; no page reads it
+    WCHAR szPath[MAX_PATH];
+};
+static_assert(offsetof(stCommNaviPath, szPath) == 4 + 265 * sizeof(WCHAR), "the path follows 265 characters");
+static_assert(sizeof(stCommNaviPath) == 4 + (265 + MAX_PATH) * sizeof(WCHAR), "no padding");

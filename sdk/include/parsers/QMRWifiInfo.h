@@ -15,6 +15,8 @@ DEFINE_GUID(IID_IQMRWifiInfo, 0x7E2CE807, 0x366A, 0x4ED5, 0xAD, 0x76, 0xEB, 0x47
 // Report codes (wParam of WM_WIFI_INFO).
 #define WPARAM_WIFI_CARDSTATE 1    // 1 card present, 0 absent
 #define WPARAM_WIFI_CONNECTITEM 2  // LISTWIFIITEMINFO* of the connected network, or null
+#define WPARAM_WIFI_SIGNAL 3       // the connected network's signal in dBm, 0 when none (no page uses it)
+#define WPARAM_WIFI_COUNT 4        // how many networks the unit sees (no page uses it)
 #define WPARAM_WIFI_SELROW 5       // a list row to mark and select
 #define WPARAM_WIFI_CONNECTSTATE 6 // 1 connected, 2 in progress, other not connected
 #define WPARAM_WIFI_DISCONNSTATE 7 // 1 disconnected, 0 still connected, 2 in progress
@@ -28,6 +30,7 @@ DEFINE_GUID(IID_IQMRWifiInfo, 0x7E2CE807, 0x366A, 0x4ED5, 0xAD, 0x76, 0xEB, 0x47
 #define WIFICMD_PAGESTATE 6  // lParam 1 shown, 0 hidden or closing
 
 #define WIFI_TEXT_CHARS 260
+#define WIFI_MAX_NETWORKS 10 // networks the unit sees at most
 
 // One network. The parser owns it and keeps it at the same address for the process's life; pages keep
 // the pointer and write the typed key into tchKey before asking to connect.

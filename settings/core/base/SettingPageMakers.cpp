@@ -18,24 +18,15 @@ CQMRSettingBase* NewSettingMainPage() {
 CQMRSettingBase* NewSystemSetPage() {
     return new (std::nothrow) CQMRSystemSetPage;
 }
-CQMRSettingBase* NewNaviSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewTimeSetPage() {
     return new (std::nothrow) CQMRTimeSetPage;
 }
 CQMRSettingBase* NewLangSetPage() {
     return new (std::nothrow) CQMRLangSetPage;
 }
-CQMRSettingBase* NewLogoSetPage() {
-    return nullptr;
-}
 CQMRSettingBase* NewShotCupSetPage() {
     return new (std::nothrow) CQMRShotCupSetPage;
 }
 CQMRSettingBase* NewNetWorkPage() {
-    return nullptr;
-}
-CQMRSettingBase* NewWifiPage() {
     return nullptr;
 }

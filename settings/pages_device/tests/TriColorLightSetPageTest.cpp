@@ -126,6 +126,12 @@ TEST_F(TriColorPageTest, creation_reads_the_levels_and_the_cell_and_lays_out_eve
         EXPECT_EQ(label.textFormat, 37u);
         EXPECT_TRUE(SameRect(label.textRect, label.rect));
     }
+    // Each value text reads below its slider, clear of the thumb.
+    const UINT sliders[3] = {1723, 1726, 1729};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(State(kValues[i]).textRect.top, State(sliders[i]).rect.bottom - 2) << kValues[i];
+        EXPECT_EQ(State(kValues[i]).textRect.left, State(kValues[i]).rect.left) << kValues[i];
+    }
     EXPECT_STREQ(m_page->GetTitleText(), L"Settings");
     EXPECT_EQ(State(1722).skinPath, L"SettingTriColorLight.QSkin");
     EXPECT_EQ(State(1722).images, (std::vector<int>{3, 2}));

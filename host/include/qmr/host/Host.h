@@ -16,6 +16,7 @@ namespace qmr::host {
 
 class CHostImageLoader;
 class CHostProcessor;
+class CHostHeadBand;
 class CHostWallpaper;
 
 // The wallpaper drawn below every page, as the registry names it.
@@ -140,6 +141,7 @@ private:
     IQMRCommParser* m_commParser = nullptr;
     std::unique_ptr<CHostProcessor> m_processor;
     std::unique_ptr<CHostWallpaper> m_wallpaper;
+    std::unique_ptr<CHostHeadBand> m_headBand;
     UINT m_subPage = 0;
     int m_menuToken = 0;
     std::vector<std::unique_ptr<HostedPage>> m_pages;

@@ -35,7 +35,8 @@ constexpr COLORREF kBackground = 0x1A1210; // BGR: a deep blue-black
 //   picture:     its bitmap (CTRLCMD_SETBITMAP) when set, over image 0
 //   slider:      images 0 track, 1 thumb, 2 pressed thumb (-> 1), 3 filled track up to the thumb;
 //                horizontal: minimum at the left; vertical: minimum at the bottom, except a list's scroll
-//                bar (SLIDERCMD_BINDLIST), whose minimum (the first row) is at the top
+//                bar (SLIDERCMD_BINDLIST), whose minimum (the first row) is at the top; six images are a
+//                position indicator: 0-2 the track, 3 the thumb (4 pressed), no fill, minimum at the top
 //   list:        images 0 background, 1 row, 2 selected row (-> 1), 3 marked-row mark;
 //                colours 0 row text, 1 selected row text
 //   point grid:  image 0 background; points (screen coordinates) in colour 0, the selected cell
@@ -59,9 +60,6 @@ public:
     void DrawAll(const std::vector<const std::vector<IQMRCtrlBase*>*>& layers);
     // Marks an area to redraw on the next Update (the host's InvalidateRect).
     void Invalidate(const RECT& area);
-    // The title drawn in the head band under every control; Update takes the framework's head title.
-    // A change redraws the band.
-    void SetTitle(const std::wstring& title);
 
     cairo_surface_t* Surface() const { return m_surface; }
     int Width() const { return m_width; }
@@ -79,7 +77,6 @@ private:
         std::string key; // everything that changes the control's pixels
     };
     void Paint(const std::vector<const std::vector<IQMRCtrlBase*>*>& layers, const RECT& area);
-    void DrawTitle(cairo_t* cr, const RECT& area);
     void DrawCtrl(cairo_t* cr, const stCtrlState& s);
 
     int m_width;
@@ -89,7 +86,6 @@ private:
     std::unique_ptr<TextPainter> m_text;
     std::map<const IQMRCtrlBase*, Drawn> m_drawn;
     RECT m_pending = {};
-    std::wstring m_title;
 };
 
 // Whether a control is drawn: shown, on a shown page and attached.

@@ -60,7 +60,8 @@ public:
     void ClearAnswers();
 
     // Delivers a report at once, on the calling thread, to every object of the server. A record shorter
-    // than the message's known record size is refused with a debug line (false).
+    // than the message's known record size is refused with a debug line (false). A record that pages keep
+    // by pointer (the Wi-Fi networks) is handed over as a copy the unit keeps for the process's life.
     bool Inject(Server server, const Report& report);
     // Queues a report for the server's registrations; each is called when the thread that registered it
     // pumps (reports of the unit's own, such as a call's seconds, go this way).
@@ -80,6 +81,14 @@ public:
     // A bluetooth call: its texts are answered by the bluetooth parser, its seconds reported by Pump.
     void StartCall(const std::wstring& name, const std::wstring& number);
     void EndCall();
+
+    // Wi-Fi: a network appears (false when the unit sees 10 already, or one of that name, or the name is
+    // empty or too long), one disappears (false when none has that name; its record stays readable), the
+    // card goes out or back in (the state is kept in unit.ini). Reported at once on the calling thread to
+    // every Wi-Fi parser object, as the unit's own reports are.
+    bool AddWifiNetwork(const std::wstring& name, int auth, int encryption, int signal);
+    bool RemoveWifiNetwork(const std::wstring& name);
+    void SetWifiCard(bool present);
 
     // Settings by key ("audio.item5"); setting one writes unit.ini as a page's change would.
     int64_t IntSetting(const std::string& key);
