@@ -15,14 +15,7 @@ file(COPY ${DEVICE}/ DESTINATION ${WORK}/device)
 set(DEVICE ${WORK}/device)
 set(dump ${WORK}/dump.json)
 file(REMOVE ${dump})
-# Each run on its own copy of the device, so that no scenario sees what another one changed (a language,
-# a setting) whatever order they run in.
-file(REMOVE_RECURSE ${WORK}/device)
-execute_process(COMMAND ${CMAKE_COMMAND} -E copy_directory ${DEVICE} ${WORK}/device RESULT_VARIABLE copied)
-if(NOT copied EQUAL 0)
-  message(FATAL_ERROR "cannot copy the device ${DEVICE} to ${WORK}/device")
-endif()
-execute_process(COMMAND ${HOST} --device ${WORK}/device --script ${SCRIPT} --dump ${dump} --log ${WORK}/debug.log
+execute_process(COMMAND ${HOST} --device ${DEVICE} --script ${SCRIPT} --dump ${dump} --log ${WORK}/debug.log
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 
 set(failures "")

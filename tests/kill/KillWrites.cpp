@@ -124,6 +124,15 @@ pid_t Start(const std::vector<std::string>& args, int& out) {
     return pid;
 }
 
+// One line of a pipe (without its end), read a byte at a time so nothing after it is taken.
+std::string ReadLine(int fd) {
+    std::string line;
+    char c = 0;
+    while (read(fd, &c, 1) == 1 && c != '\n')
+        line.push_back(c);
+    return line + "\n";
+}
+
 std::string Drain(int fd) {
     std::string text;
     char buffer[4096];
@@ -177,11 +186,12 @@ int RunTest(const std::string& self, int kills, unsigned seed) {
         for (int k = 0; k < kills; ++k) {
             int out = -1;
             const pid_t pid = Start({self, "write", kind, root, std::to_string(current + 1)}, out);
-            usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 40000)(random)));
+            const std::string ready = ReadLine(out);
+            usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 12000)(random)));
             kill(pid, SIGKILL);
             int status = 0;
             waitpid(pid, &status, 0);
-            const long done = LastDone(Drain(out), current);
+            const long done = LastDone(ready + Drain(out), current);
             hitMidRun += done > current;
             const long found = ReadInChild(self, kind, root);
             if (found != done && found != done + 1) {
@@ -210,6 +220,8 @@ int main(int argc, char** argv) {
             std::printf("%ld\n", Read(argv[2]));
             return 0;
         }
+        std::printf("ready\n"); // started: the kill is timed from here, however long loading took
+        std::fflush(stdout);
         for (long version = std::strtol(argv[4], nullptr, 10);; ++version) {
             Write(argv[2], version);
             std::printf("done %ld\n", version);

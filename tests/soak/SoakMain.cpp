@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
             if (ran % 500 == 0)
                 qmr::debuglog::Clear(); // a long run keeps memory flat
         };
+        // Found the same way for a replay, so that it starts from the state the generated run had.
+        const std::vector<UINT> subPages = SubPagesOf(host);
         if (!replay.empty()) {
             std::ifstream in(replay);
             if (!in) {
@@ -148,7 +150,6 @@ int main(int argc, char** argv) {
                 run(line);
             std::printf("qmrsoak: replayed %lu lines of %s, %lu refused\n", ran, replay.c_str(), refused);
         } else {
-            const std::vector<UINT> subPages = SubPagesOf(host);
             std::string list;
             for (UINT n : subPages)
                 list += " " + std::to_string(n);
