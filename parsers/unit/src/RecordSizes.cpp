@@ -45,6 +45,7 @@ std::vector<ReportShape> MakeShapes() {
         Value(WM_COMM_INFO, WPARAM_COMM_LANGUAGE),
         Value(WM_COMM_INFO, WPARAM_COMM_SKINHUE),
         Value(WM_COMM_INFO, WPARAM_COMM_SKINCOLOR),
+        Value(WM_COMM_INFO, WPARAM_COMM_3GSTATE),
         Text(WM_COMM_INFO, WPARAM_COMM_KEYBOARDTEXT),
         Text(WM_COMM_INFO, WPARAM_COMM_UUID),
         Text(WM_COMM_INFO, WPARAM_COMM_UUIDEX),
@@ -211,6 +212,11 @@ const ReportShape* FindReportShape(UINT message, WPARAM wParam) {
 size_t KnownRecordSize(UINT message, WPARAM wParam) {
     const ReportShape* shape = FindReportShape(message, wParam);
     return shape != nullptr && shape->carries == Carries::Record ? shape->size : 0;
+}
+
+bool IsValueReport(UINT message, WPARAM wParam) {
+    const ReportShape* shape = FindReportShape(message, wParam);
+    return shape != nullptr && shape->carries == Carries::Value;
 }
 
 bool ReportFitsShape(const Report& r, bool fromUnit, std::string& why) {
