@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include "qmr/testing/TestCtrlHost.h"
 #include <QMRCtrlState.h>
 
 #include "CQMRHintStrip.h"
@@ -20,20 +21,12 @@
 namespace tiptest {
 
 // The host's control registry: registered controls in order, and every fault of the page's use of it.
-class RecordingHost final : public IQMRImageLoader {
+class RecordingHost final : public qmr::testing::TestCtrlHost {
 public:
-    std::vector<IQMRCtrlBase*> ctrls;
     int addCalls = 0;
     int removeCalls = 0;
     std::vector<std::string> faults; // a second AddCtrl of a registered control, RemoveCtrl of an unknown one
-    ULONG refs = 1;
 
-    STDMETHODIMP QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
     STDMETHODIMP AddCtrl(IQMRCtrlBase* ctrl) override {
         ++addCalls;
         if (Holds(ctrl)) {
@@ -53,16 +46,6 @@ public:
         ctrls.erase(it);
         return S_OK;
     }
-    STDMETHODIMP LoadQSkinImage(const WCHAR*, int, IQMRImage** image) override {
-        *image = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP CreateBitmap(IQMRImage** bitmap, int, int, int, DWORD, COLORREF, DWORD, int,
-                              DWORD) override {
-        *bitmap = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetQSkinInfo(const WCHAR*, DWORD*) override { return E_NOTIMPL; }
     bool Holds(IQMRCtrlBase* ctrl) const {
         return std::find(ctrls.begin(), ctrls.end(), ctrl) != ctrls.end();
     }

@@ -1,6 +1,7 @@
 // The start-up logo page with the real framework, the unit's parser servers and logo loader, and a
 // loader of pictures that names what each tile shows.
 #include "QMRLogoSetPage.h"
+#include "qmr/testing/TestCtrlHost.h"
 #include <QMRCtrlState.h>
 #include "PagesSystemTestSupport.h"
 #include "SettingTestSupport.h"
@@ -64,21 +65,10 @@ private:
 
 // The host's loader as the page uses it: skins by index (the logo skin holds `logoImages`), picture files
 // that exist, bitmaps; controls kept for hit tests.
-class NamingLoader final : public IQMRImageLoader {
+class NamingLoader final : public qmr::testing::TestCtrlHost {
 public:
-    std::vector<IQMRCtrlBase*> ctrls;
     DWORD logoImages = 18;
     int loads = 0;
-    STDMETHODIMP QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP AddCtrl(IQMRCtrlBase* ctrl) override {
-        ctrls.push_back(ctrl);
-        return S_OK;
-    }
     STDMETHODIMP RemoveCtrl(IQMRCtrlBase* ctrl) override {
         ctrls.erase(std::remove(ctrls.begin(), ctrls.end(), ctrl), ctrls.end());
         return S_OK;

@@ -1,4 +1,5 @@
-// A test double of the host's image loader (kind 0): keeps the controls registered with it, hit-tests them.
+// A test double of the host's image loader (kind 0): keeps the controls registered with it, hit-tests them;
+// loads no images. Tests that need more derive from it.
 #pragma once
 
 #include <QMRHostInterfaces.h>
@@ -9,8 +10,9 @@
 
 namespace qmr::testing {
 
-class TestCtrlHost final : public IQMRImageLoader {
+class TestCtrlHost : public IQMRImageLoader {
 public:
+    virtual ~TestCtrlHost() = default;
     std::vector<IQMRCtrlBase*> ctrls;
     ULONG refs = 1;
     STDMETHODIMP QueryInterface(REFIID, void** object) override {
