@@ -8,6 +8,9 @@
 #include "qmr/text.h"
 
 #include <parsers/QMRBluetoothParser.h>
+#include <parsers/QMRSettingParser.h>
+
+#include "stGpsMonDatas.h"
 
 #include "qmr/clock.h"
 #include <cstdio>
@@ -56,6 +59,7 @@ LPARAM ParamOf(const Report& r) {
     case Report::Kind::Text:
         return reinterpret_cast<LPARAM>(r.text.c_str());
     case Report::Kind::Value:
+    case Report::Kind::GpsMonitor: // built at delivery
         break;
     }
     return r.value;
@@ -63,6 +67,16 @@ LPARAM ParamOf(const Report& r) {
 
 // A record shorter than its message's record would make the page read past its end.
 bool RecordFits(const Report& r) {
+    bool gpsReport = r.message == WM_SETTING_INFO && r.wParam == kReportGpsMonitor;
+    if (r.kind == Report::Kind::GpsMonitor || gpsReport) {
+        // The page reads string objects there: only the unit's own record, or none, may go.
+        if ((r.kind == Report::Kind::GpsMonitor && gpsReport) ||
+            (r.kind == Report::Kind::Value && r.value == 0))
+            return true;
+        Debug(
+            L"[unit] report 0xB4BF/254 refused: the GPS monitor record is built by the unit from texts\r\n");
+        return false;
+    }
     size_t need = KnownRecordSize(r.message, r.wParam);
     if (r.kind != Report::Kind::Record) {
         // A report that carries a record must point at one: a number or a text in its place would be read as
@@ -240,6 +254,14 @@ struct SimUnit::Impl {
                 if (report.textPointerAt + sizeof text <= record.size())
                     std::memcpy(record.data() + report.textPointerAt, &text, sizeof text);
                 r.callback(report.message, report.wParam, reinterpret_cast<LPARAM>(record.data()), r.context);
+                continue;
+            }
+            if (report.kind == Report::Kind::GpsMonitor) {
+                // Lives while the callback runs; the page copies what it shows.
+                stGpsMonDatas record;
+                for (size_t i = 0; i < kGpsMonitorTexts && i < report.texts.size(); ++i)
+                    record.strings[i] = report.texts[i].c_str();
+                r.callback(report.message, report.wParam, reinterpret_cast<LPARAM>(&record), r.context);
                 continue;
             }
             r.callback(report.message, report.wParam, ParamOf(report), r.context);
