@@ -1,4 +1,5 @@
-// Byte counts of the records reports carry, so that a short record is never handed to a page.
+// Byte counts of the records reports carry, so that a short record is never handed to a page, and the
+// reports that carry a number only.
 #include "SettingKinds.h"
 
 #include <parsers/QMRAudioParser.h>
@@ -64,6 +65,10 @@ size_t KnownRecordSize(UINT message, WPARAM wParam) {
         if (k.message == message && k.wParam == wParam)
             return k.size;
     return 0;
+}
+
+bool IsValueReport(UINT message, WPARAM wParam) {
+    return message == WM_COMM_INFO && wParam == WPARAM_COMM_3GSTATE;
 }
 
 } // namespace qmr::unit

@@ -65,6 +65,14 @@ LPARAM ParamOf(const Report& r) {
     return r.value;
 }
 
+// Logs why a report was refused: "[unit] report 0xA717/257 refused: why".
+void RefuseReport(const Report& r, const std::wstring& why) {
+    char message[16];
+    std::snprintf(message, sizeof message, "0x%X", r.message);
+    Debug(L"[unit] report " + qmr::WideFromUtf8(message) + L"/" + std::to_wstring(r.wParam) + L" refused: " +
+          why + L"\r\n");
+}
+
 // A record shorter than its message's record would make the page read past its end.
 bool RecordFits(const Report& r) {
     bool gpsReport = r.message == WM_SETTING_INFO && r.wParam == kReportGpsMonitor;
@@ -73,8 +81,11 @@ bool RecordFits(const Report& r) {
         if ((r.kind == Report::Kind::GpsMonitor && gpsReport) ||
             (r.kind == Report::Kind::Value && r.value == 0))
             return true;
-        Debug(
-            L"[unit] report 0xB4BF/254 refused: the GPS monitor record is built by the unit from texts\r\n");
+        RefuseReport(r, L"the GPS monitor record is built by the unit from texts");
+        return false;
+    }
+    if (IsValueReport(r.message, r.wParam) && r.kind != Report::Kind::Value) {
+        RefuseReport(r, L"it carries a value, not a record or text");
         return false;
     }
     size_t need = KnownRecordSize(r.message, r.wParam);
@@ -84,19 +95,13 @@ bool RecordFits(const Report& r) {
         bool pointsElsewhere = need != 0 && (r.kind == Report::Kind::Text || r.value != 0);
         if (!pointsElsewhere)
             return true;
-        char message[16];
-        std::snprintf(message, sizeof message, "0x%X", r.message);
-        Debug(L"[unit] report " + qmr::WideFromUtf8(message) + L"/" + std::to_wstring(r.wParam) +
-              L" refused: it carries a record, not a value or text\r\n");
+        RefuseReport(r, L"it carries a record, not a value or text");
         return false;
     }
     if (r.record.size() >= need && !r.record.empty())
         return true;
-    char message[16];
-    std::snprintf(message, sizeof message, "0x%X", r.message);
-    Debug(L"[unit] report " + qmr::WideFromUtf8(message) + L"/" + std::to_wstring(r.wParam) +
-          L" refused: record of " + std::to_wstring(r.record.size()) + L" bytes, " + std::to_wstring(need) +
-          L" needed\r\n");
+    RefuseReport(r, L"record of " + std::to_wstring(r.record.size()) + L" bytes, " + std::to_wstring(need) +
+                        L" needed");
     return false;
 }
 

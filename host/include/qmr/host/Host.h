@@ -14,6 +14,7 @@
 
 namespace qmr::host {
 
+class CHostDialer;
 class CHostImageLoader;
 class CHostProcessor;
 class CHostHeadBand;
@@ -119,6 +120,10 @@ public:
     // Keeps the settings page's sub-page and drawn controls under label (a script's switch) for Summary.
     void NoteStep(const std::string& label);
 
+    // Whether Start makes the dialer program's window "QmrDialer" (it does unless told otherwise before).
+    void SetDialerWindow(bool on) { m_dialerWanted = on; }
+    // The dialer's window, null when there is none.
+    const CHostDialer* Dialer() const { return m_dialer.get(); }
     // The wallpaper read at Start and again on each WM_WALLPAPER_CHANGED a page posts.
     HostWallpaper Wallpaper() const;
 
@@ -147,6 +152,8 @@ private:
     HWND m_hostWnd = nullptr;
     IQMRCommParser* m_commParser = nullptr;
     std::unique_ptr<CHostProcessor> m_processor;
+    bool m_dialerWanted = true;
+    std::unique_ptr<CHostDialer> m_dialer;
     std::unique_ptr<CHostWallpaper> m_wallpaper;
     std::unique_ptr<CHostHeadBand> m_headBand;
     UINT m_subPage = 0;
