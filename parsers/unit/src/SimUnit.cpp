@@ -65,43 +65,15 @@ LPARAM ParamOf(const Report& r) {
     return r.value;
 }
 
-// Logs why a report was refused: "[unit] report 0xA717/257 refused: why".
-void RefuseReport(const Report& r, const std::wstring& why) {
+// A report that does not fit its code's row (RecordSizes.cpp) is refused with a debug line.
+bool ReportFits(const Report& r, bool fromUnit) {
+    std::string why;
+    if (ReportFitsShape(r, fromUnit, why))
+        return true;
     char message[16];
     std::snprintf(message, sizeof message, "0x%X", r.message);
     Debug(L"[unit] report " + qmr::WideFromUtf8(message) + L"/" + std::to_wstring(r.wParam) + L" refused: " +
-          why + L"\r\n");
-}
-
-// A record shorter than its message's record would make the page read past its end.
-bool RecordFits(const Report& r) {
-    bool gpsReport = r.message == WM_SETTING_INFO && r.wParam == kReportGpsMonitor;
-    if (r.kind == Report::Kind::GpsMonitor || gpsReport) {
-        // The page reads string objects there: only the unit's own record, or none, may go.
-        if ((r.kind == Report::Kind::GpsMonitor && gpsReport) ||
-            (r.kind == Report::Kind::Value && r.value == 0))
-            return true;
-        RefuseReport(r, L"the GPS monitor record is built by the unit from texts");
-        return false;
-    }
-    if (IsValueReport(r.message, r.wParam) && r.kind != Report::Kind::Value) {
-        RefuseReport(r, L"it carries a value, not a record or text");
-        return false;
-    }
-    size_t need = KnownRecordSize(r.message, r.wParam);
-    if (r.kind != Report::Kind::Record) {
-        // A report that carries a record must point at one: a number or a text in its place would be read as
-        // a record's address. Zero stays allowed: it is the null record pages must cope with.
-        bool pointsElsewhere = need != 0 && (r.kind == Report::Kind::Text || r.value != 0);
-        if (!pointsElsewhere)
-            return true;
-        RefuseReport(r, L"it carries a record, not a value or text");
-        return false;
-    }
-    if (r.record.size() >= need && !r.record.empty())
-        return true;
-    RefuseReport(r, L"record of " + std::to_wstring(r.record.size()) + L" bytes, " + std::to_wstring(need) +
-                        L" needed");
+          qmr::WideFromUtf8(why) + L"\r\n");
     return false;
 }
 
@@ -247,6 +219,8 @@ struct SimUnit::Impl {
 
     // Runs with no lock held, so callbacks may call back into the unit.
     void Deliver(const std::vector<Registration>& targets, const Report& report) {
+        if (!ReportFits(report, true))
+            return;
         for (const Registration& r : targets) {
             if (!StillRegistered(r.id)) {
                 Debug(L"[unit] callback unregistered during a report; not called\r\n");
@@ -555,7 +529,7 @@ void SimUnit::ClearCalls() {
 
 bool SimUnit::SetAnswer(Server server, UINT code, std::vector<Report> reports) {
     size_t given = reports.size();
-    std::erase_if(reports, [](const Report& r) { return !RecordFits(r); });
+    std::erase_if(reports, [](const Report& r) { return !ReportFits(r, false); });
     bool whole = reports.size() == given;
     for (Report& r : reports)
         r = m_impl->Lasting(r);
@@ -583,7 +557,7 @@ void SimUnit::ClearAnswers() {
 }
 
 bool SimUnit::Inject(Server server, const Report& report) {
-    if (!RecordFits(report))
+    if (!ReportFits(report, false))
         return false;
     std::vector<Impl::Registration> targets;
     {
@@ -595,7 +569,7 @@ bool SimUnit::Inject(Server server, const Report& report) {
 }
 
 bool SimUnit::Queue(Server server, const Report& report) {
-    if (!RecordFits(report))
+    if (!ReportFits(report, false))
         return false;
     Report lasting = m_impl->Lasting(report);
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);

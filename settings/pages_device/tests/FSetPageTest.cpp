@@ -231,6 +231,22 @@ TEST_F(FSetPageTest, item_colours_too_dark_for_the_row_are_lightened) {
     }
 }
 
+TEST_F(FSetPageTest, a_count_outside_the_units_items_is_taken_as_the_nearest) {
+    Open(20);
+    ReportMode(1);
+    ReportCount(12345);
+    EXPECT_EQ(m_page->m_nItemCount, 32);
+    EXPECT_EQ(ShownToggles(), Range(0, 16));
+    ReportCount(-3);
+    EXPECT_EQ(m_page->m_nItemCount, 0);
+    EXPECT_TRUE(ShownToggles().empty());
+    // The count the parser answers at creation is bounded the same way.
+    ASSERT_TRUE(
+        SimUnit::Instance().SetGetSettingAnswer(Server::FSetting, FSET_GET_COUNT, {0x39, 0x30, 0, 0}));
+    Open(20);
+    EXPECT_EQ(m_page->m_nItemCount, 32);
+}
+
 TEST_F(FSetPageTest, an_item_report_renames_recolours_and_rebinds_one_toggle) {
     Open(20);
     stFSetItemInfo item{5, 77, 0x1FF, 0xC2, 0xC3, L"Reverse camera"};

@@ -17,7 +17,8 @@ class RenderImage final : public IQMRImage {
 public:
     // A transparent ARGB bitmap; null for a size outside 1..4096.
     static RenderImage* Create(int width, int height);
-    // Decodes PNG bytes; null when they are not a PNG Cairo can read.
+    // Decodes PNG bytes; null when they are not a PNG Cairo can read or its header gives a side outside
+    // 1..4096 (checked before anything is decoded).
     static RenderImage* FromPng(std::string_view bytes);
     // Decodes an uncompressed 24- or 32-bit BMP (bottom-up or top-down); null for anything else.
     static RenderImage* FromBmp(std::string_view bytes);
