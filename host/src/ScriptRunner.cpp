@@ -181,6 +181,18 @@ bool WriteDump(Host& host, const std::string& path, std::string& error) {
     }
     return true;
 }
+// A decimal number in [low, high], the whole word.
+bool Decimal(const std::string& word, double& out, double low, double high) {
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    double v = std::strtod(word.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !(v >= low && v <= high))
+        return false;
+    out = v;
+    return true;
+}
+
 // "wifi add NAME AUTH ENCRYPTION SIGNAL" | "wifi remove NAME" | "wifi card on|off": the unit's networks and
 // card; NAME is a word or "...".
 bool WifiLine(const std::vector<std::string>& w, std::string& error) {
@@ -251,6 +263,8 @@ const ScriptRunner::Verb ScriptRunner::kVerbs[] = {
     {"iconbar", 1, 1, "iconbar takes on or off", &ScriptRunner::IconBar},
     {"wifi", 2, 5, "wifi takes add NAME AUTH ENCRYPTION SIGNAL, remove NAME or card on|off",
      &ScriptRunner::Wifi},
+    {"gps", 3, 3, "gps takes LATITUDE LONGITUDE SPEED (degrees -90-90, -180-180, km/h 0-2000)",
+     &ScriptRunner::Gps},
     {"wait", 1, 1, nullptr, &ScriptRunner::Wait},
     {"settle", 1, 1, nullptr, &ScriptRunner::Settle},
     {"card", 1, 2, "card takes out or in, and optionally a folder", &ScriptRunner::Card},
@@ -422,6 +436,17 @@ bool ScriptRunner::IconBar(const Words& w, std::string& error) {
 
 bool ScriptRunner::Wifi(const Words& w, std::string& error) {
     return WifiLine(w, error);
+}
+
+bool ScriptRunner::Gps(const Words& w, std::string& error) {
+    double latitude = 0, longitude = 0, speed = 0;
+    if (!Decimal(w[1], latitude, -90, 90) || !Decimal(w[2], longitude, -180, 180) ||
+        !Decimal(w[3], speed, 0, 2000)) {
+        error = "gps takes LATITUDE LONGITUDE SPEED (degrees -90-90, -180-180, km/h 0-2000)";
+        return false;
+    }
+    m_host.GpsFix(latitude, longitude, speed);
+    return true;
 }
 
 bool ScriptRunner::Wait(const Words& w, std::string& error) {

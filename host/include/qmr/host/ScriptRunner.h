@@ -43,6 +43,7 @@ private:
     bool Tip(const Words& w, std::string& error);
     bool IconBar(const Words& w, std::string& error);
     bool Wifi(const Words& w, std::string& error);
+    bool Gps(const Words& w, std::string& error);
     bool Wait(const Words& w, std::string& error);
     bool Settle(const Words& w, std::string& error);
     bool Card(const Words& w, std::string& error);
