@@ -80,6 +80,7 @@ void FullFrame(benchmark::State& state) {
     }
     qmr::render::Renderer renderer;
     auto layers = screen.host.DisplayLists();
+    renderer.DrawAll(layers); // the first frame decodes the skins
     for (auto _ : state) {
         MeasuredFrame(renderer, layers);
         benchmark::DoNotOptimize(renderer.Pixel(400, 240));
