@@ -113,6 +113,9 @@ void SwitchSubPage(benchmark::State& state, UINT subPage) {
         state.SkipWithError("the default device did not start");
         return;
     }
+    std::string error;
+    screen.host.Switch(subPage, error); // the first visit reads the page's files
+    screen.host.Turn();
     for (auto _ : state)
         if (!MeasuredSwitch(screen.host, subPage))
             state.SkipWithError("the switch was refused");

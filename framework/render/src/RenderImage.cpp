@@ -139,6 +139,24 @@ RenderImage* RenderImage::FromImageBytes(std::string_view bytes) {
     return FromPng(bytes);
 }
 
+RenderImage* RenderImage::Copy() const {
+    cairo_format_t format = cairo_image_surface_get_format(m_surface);
+    RenderImage* copy = Create(Width(), Height(), format);
+    if (copy == nullptr)
+        return nullptr;
+    cairo_surface_flush(m_surface);
+    cairo_surface_flush(copy->m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    if (cairo_image_surface_get_stride(copy->m_surface) != stride) {
+        copy->Release();
+        return nullptr;
+    }
+    std::memcpy(cairo_image_surface_get_data(copy->m_surface), cairo_image_surface_get_data(m_surface),
+                static_cast<size_t>(stride) * Height());
+    cairo_surface_mark_dirty(copy->m_surface);
+    return copy;
+}
+
 RenderImage* RenderImage::Of(IQMRImage* image) {
     if (image == nullptr)
         return nullptr;

@@ -25,6 +25,8 @@ public:
     static RenderImage* FromBmp(std::string_view bytes);
     // PNG or BMP by its header.
     static RenderImage* FromImageBytes(std::string_view bytes);
+    // A new image with the same pixels; null when out of memory.
+    RenderImage* Copy() const;
     // The RenderImage behind an image (no reference added), or null for any other image.
     static RenderImage* Of(IQMRImage* image);
 
