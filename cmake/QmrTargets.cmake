@@ -2,19 +2,44 @@
 
 # Warnings for our own code; they are errors so the build stays clean.
 function(qmr_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wconditionally-supported)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter
+                         $<$<CXX_COMPILER_ID:GNU>:-Wconditionally-supported>)
 endfunction()
 
-# qmr_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y): one GoogleTest executable registered with CTest.
+# qmr_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y [LABELS l...]): one GoogleTest executable registered with
+# CTest. LABELS threads marks an executable whose tests start threads: the tsan preset runs those.
 function(qmr_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   qmr_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   include(GoogleTest)
   # NO_PRETTY_VALUES: a parameterised test is named by its suffix (its case's name), never by a print of its
   # parameter, which may be long and differ between builds.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)
+  if(ARG_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)
+  endif()
+endfunction()
+
+# qmr_add_fuzzer(NAME SOURCES a.cpp LIBS x INCLUDES dir SEEDS dir): with QMR_LIBFUZZER and clang a libFuzzer
+# program (run it on its seeds folder); otherwise the replay driver runs it over every seed and every prefix
+# of each, registered as test NAME_seeds.
+function(qmr_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  if(QMR_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/framework/fuzz/ReplayMain.cpp)
+    add_test(NAME ${name}_seeds COMMAND ${name} ${ARG_SEEDS})
+    set_tests_properties(${name}_seeds PROPERTIES TIMEOUT 120 ENVIRONMENT QMR_LOG=off)
+  endif()
+  qmr_warnings(${name})
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
 # qmr_device_library(target): the target's library goes into the assembled device's \Windows.

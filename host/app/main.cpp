@@ -27,7 +27,7 @@ constexpr int kBadPage = 5;
 
 void Usage() {
     std::fprintf(stderr, "usage: qmrhost [--device DIR] [--script FILE|-] [--dump FILE] [--log FILE] "
-                         "[--page FILE]... [--list-subpages]\n");
+                         "[--page FILE]... [--list-subpages] [--no-dialer]\n");
 }
 
 // The device folder must hold a readable fs/; false with the reason.
@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     std::string device, script, dump, log;
     std::vector<std::wstring> pages;
     bool listSubPages = false;
+    bool dialer = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -161,6 +162,8 @@ int main(int argc, char** argv) {
             pages.push_back(qmr::WideFromUtf8(page));
         } else if (arg == "--list-subpages") {
             listSubPages = true;
+        } else if (arg == "--no-dialer") {
+            dialer = false;
         } else if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;
@@ -184,6 +187,7 @@ int main(int argc, char** argv) {
         qmr::clock::UseVirtual(); // headless: time moves only with "wait"
 
     qmr::host::Host host;
+    host.SetDialerWindow(dialer);
     if (!host.Start(error)) {
         std::fprintf(stderr, "qmrhost: %s\n", error.c_str());
         return 1;

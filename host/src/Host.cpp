@@ -1,6 +1,7 @@
 // Host: page loading and hand-ins, the loop turn, menu keys to switches, touch routing and the dump.
 #include "qmr/host/Host.h"
 
+#include "CHostDialer.h"
 #include "CHostImageLoader.h"
 #include "CHostProcessor.h"
 #include "CHostStorageCard.h"
@@ -179,6 +180,13 @@ bool Host::Start(std::string& error) {
     m_headBand = std::make_unique<CHostHeadBand>();
     // The change comes inside the language page's own call: the pages reload on the next turn.
     m_processor->SetLanguageChangedHandler([this] { PostMessageW(m_hostWnd, WM_QMRHOST_LANGUAGE, 0, 0); });
+    if (m_dialerWanted) {
+        m_dialer = std::make_unique<CHostDialer>();
+        if (!m_dialer->Open()) {
+            OutputDebugStringW(L"[host] cannot make the dialer's window; pages find none\r\n");
+            m_dialer.reset();
+        }
+    }
     m_menuToken = unit::SimUnit::Instance().SubscribeMenuKeys(
         [this](UINT key, UINT subPage) { OnMenuKey(key, subPage); });
     m_started = true;
@@ -337,6 +345,7 @@ void Host::Stop() {
     if (!m_started)
         return;
     unit::SimUnit::Instance().UnsubscribeMenuKeys(m_menuToken);
+    m_dialer.reset();
     if (m_commParser != nullptr) {
         m_commParser->Release();
         m_commParser = nullptr;
@@ -646,7 +655,8 @@ std::string Host::Dump() const {
     out += "],\"registry\":[";
     for (size_t i = 0; i < m_dumpKeys.size(); ++i)
         out += (i ? "," : "") + RegistryKeyJson(m_dumpKeys[i]);
-    out += "],\"debug\":[";
+    out += "],\"dialer\":" + (m_dialer != nullptr ? m_dialer->Json() : std::string("{\"window\":false}"));
+    out += ",\"debug\":[";
     first = true;
     for (const std::wstring& line : qmr::debuglog::Entries()) {
         if (!first)

@@ -841,3 +841,34 @@ TEST_F(SimUnitTest, the_call_log_keeps_the_latest_calls_of_a_long_run) {
     EXPECT_GE(calls.size(), 10000u);
     EXPECT_EQ(L"RequestInfo", calls.back().operation);
 }
+
+TEST_F(SimUnitTest, the_3g_state_is_answered_as_the_units_value_and_refused_as_a_record_or_text) {
+    auto comm = attach(Server::Comm);
+    Received got;
+    unit().RegisterCallBack(comm, &Received::CallBack, &got);
+    for (int64_t state : {1, 0}) {
+        unit().SetIntSetting("comm.3g_state", state);
+        got.entries.clear();
+        EXPECT_EQ(S_OK, unit().Send(comm, L"SendCommand", WM_COMM_INFO, WPARAM_COMM_3GSTATE, 0));
+        EXPECT_EQ(S_OK, unit().RequestInfo(comm, WPARAM_COMM_3GSTATE, 0));
+        ASSERT_EQ(2u, got.entries.size());
+        for (const Received::Entry& e : got.entries) {
+            EXPECT_EQ(static_cast<UINT>(WM_COMM_INFO), e.message);
+            EXPECT_EQ(static_cast<WPARAM>(WPARAM_COMM_3GSTATE), e.wParam);
+            EXPECT_EQ(state, e.lParam);
+        }
+    }
+    // Another code asked that way is not answered.
+    got.entries.clear();
+    EXPECT_EQ(S_OK, unit().Send(comm, L"SendCommand", WM_COMM_INFO, 999, 0));
+    EXPECT_TRUE(got.entries.empty());
+
+    // Its lParam is read as a number: a record or a text would show as "ready".
+    EXPECT_FALSE(
+        unit().Inject(Server::Comm, Report::Record(WM_COMM_INFO, WPARAM_COMM_3GSTATE, {1, 0, 0, 0})));
+    EXPECT_FALSE(unit().Inject(Server::Comm, Report::Text(WM_COMM_INFO, WPARAM_COMM_3GSTATE, L"1")));
+    EXPECT_TRUE(got.entries.empty());
+    EXPECT_TRUE(unit().Inject(Server::Comm, Report::Value(WM_COMM_INFO, WPARAM_COMM_3GSTATE, 0)));
+    EXPECT_EQ(1u, got.entries.size());
+    unit().UnregisterCallBack(comm, &Received::CallBack, &got);
+}

@@ -45,6 +45,11 @@ COLORREF ItemColour(const stFSetItemInfo& item) {
     return static_cast<COLORREF>((item.nRed & 0xFF) | (item.nGreen & 0xFF) << 8 | (item.nBlue & 0xFF) << 16);
 }
 
+// The unit has at most FSET_MAX_ITEMS items; a count outside 0 to that is taken as the nearest.
+int ItemCount(int32_t reported) {
+    return reported < 0 ? 0 : (reported > FSET_MAX_ITEMS ? FSET_MAX_ITEMS : static_cast<int>(reported));
+}
+
 } // namespace
 
 CQMRFSetPage::CQMRFSetPage() {
@@ -211,7 +216,7 @@ void CQMRFSetPage::CreateCtrls() {
     if (m_pFSettingQuery != nullptr) {
         int32_t count = 0;
         if (m_pFSettingQuery->GetSetting(FSET_GET_COUNT, &count, sizeof count))
-            m_nItemCount = count;
+            m_nItemCount = ItemCount(count);
     }
     for (IQMRCtrlBase* toggle : m_vtPCtrlItems)
         toggle->ShowCtrl(CTRL_HIDE);
@@ -302,7 +307,7 @@ LRESULT CQMRFSetPage::OnSettingInfo(UINT kind, LPARAM record) {
     case WPARAM_FSET_COUNT: {
         if (record == 0)
             break;
-        const int count = *reinterpret_cast<const int32_t*>(record);
+        const int count = ItemCount(*reinterpret_cast<const int32_t*>(record));
         if (count == m_nItemCount)
             break;
         m_nItemCount = count;

@@ -10,6 +10,7 @@
 
 #include "CreateParserObject.h"
 #include "RectHelpers.h"
+#include "ReportText.h"
 #include "StorageProfileFolder.h"
 
 #include <new>
@@ -101,12 +102,13 @@ CQMRString FlashLine(const CStringArray& versions) {
     return line;
 }
 
-// A version text of the common parser; a null text counts as empty, an empty one as UNKNOWN when asked.
+// A version text of the common parser, read no further than a report's text may reach; a null text (or
+// one without its terminator there) counts as empty, an empty one as UNKNOWN when asked.
 CQMRString VersionText(LPARAM lParam, bool unknownWhenEmpty) {
-    const WCHAR* text = reinterpret_cast<const WCHAR*>(lParam);
-    if (text == nullptr || *text == 0)
+    CQMRString text;
+    if (!ReadReportText(lParam, text) || text.IsEmpty())
         return CQMRString(unknownWhenEmpty ? L"UNKNOWN" : L"");
-    return CQMRString(text);
+    return text;
 }
 
 } // namespace

@@ -11,6 +11,40 @@ const WCHAR kSeparator[] = L"$|$";
 const WCHAR kLineEnd[] = L"\r\n";
 const int kSeparatorLength = 3;
 
+// A list is written whole to "<file>.new" first, then takes the file's place, so that a write cut short
+// anywhere leaves the old list or the new one.
+CQMRString NewPath(const CQMRString& path) {
+    CQMRString result(path);
+    result += L".new";
+    return result;
+}
+CQMRString OldPath(const CQMRString& path) {
+    CQMRString result(path);
+    result += L".old";
+    return result;
+}
+bool Exists(const CQMRString& path) {
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The file to read: the list itself, or the new one a cut-short replacement left in its place.
+CQMRString PathToRead(const CQMRString& path) {
+    return !Exists(path) && Exists(NewPath(path)) ? NewPath(path) : path;
+}
+
+// Moves the new file over the list: the old list moves aside first and comes back when the move fails.
+bool ReplaceWithNewFile(const CQMRString& path) {
+    DeleteFileW(OldPath(path));
+    if (Exists(path) && !MoveFileW(path, OldPath(path)))
+        return false;
+    if (!MoveFileW(NewPath(path), path)) {
+        MoveFileW(OldPath(path), path);
+        return false;
+    }
+    DeleteFileW(OldPath(path));
+    return true;
+}
+
 } // namespace
 
 CStringListFile::CStringListFile(const CQMRString& strPath)
@@ -95,13 +129,17 @@ int CStringListFile::Write(std::vector<CQMRString> list) {
             return 0;
     }
 
-    HANDLE file = CreateFileW(m_strPath, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+    // A replacement cut short before its new file took the list's place is finished first.
+    if (!Exists(m_strPath) && Exists(NewPath(m_strPath)) && !MoveFileW(NewPath(m_strPath), m_strPath))
+        return 0;
+    HANDLE file = CreateFileW(NewPath(m_strPath), GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
     m_hFile = file;
     if (count == 0) {
         Close();
+        ReplaceWithNewFile(m_strPath);
         return 0;
     }
 
@@ -118,13 +156,18 @@ int CStringListFile::Write(std::vector<CQMRString> list) {
         }
     }
     if (ok)
-        ok = WritePending(pending);
+        ok = WritePending(pending) && FlushFileBuffers(m_hFile);
     Close();
+    // A list not written whole never replaces the old one.
+    ok = ok && ReplaceWithNewFile(m_strPath);
+    if (!ok)
+        DeleteFileW(NewPath(m_strPath));
     return ok ? 1 : 0;
 }
 
 int CStringListFile::Read(std::vector<CQMRString>& list) {
-    HANDLE file = CreateFileW(m_strPath, GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file =
+        CreateFileW(PathToRead(m_strPath), GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
     m_hFile = file;
@@ -149,8 +192,11 @@ int CStringListFile::Read(std::vector<CQMRString>& list) {
         total += got;
     }
     Close();
+    return Parse(reinterpret_cast<const BYTE*>(bytes.data()), total, list);
+}
 
-    const ini::Units units = ini::UnitsFromBytes(reinterpret_cast<const BYTE*>(bytes.data()), total);
+int CStringListFile::Parse(const BYTE* bytes, DWORD size, std::vector<CQMRString>& list) const {
+    const ini::Units units = ini::UnitsFromBytes(bytes, size);
     if (units.empty())
         return 0;
     const std::wstring wide = ini::WideFromUnits(units.data(), units.size());

@@ -29,6 +29,8 @@ public:
     int Write(std::vector<CQMRString> list);
     // Appends the file's items to list; the list's size afterwards, 0 on any failure.
     int Read(std::vector<CQMRString>& list);
+    // The same for the file's bytes, however they were read.
+    int Parse(const BYTE* bytes, DWORD size, std::vector<CQMRString>& list) const;
 
 private:
     CQMRString Wrap(const CQMRString& strText) const;

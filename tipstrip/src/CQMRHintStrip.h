@@ -123,7 +123,7 @@ protected:
 
     void OnCommInfo(WPARAM code, LPARAM lParam);
     // The UUID tip's lines: text n of the UUID texts followed by the unit's text.
-    void SetUuidText(UINT id, int textNumber, const WCHAR* text);
+    void SetUuidText(UINT id, int textNumber, LPARAM report);
     bool AnySlotKind(int kind) const;
 
     RECT m_rcSlotRect[TIP_SLOT_COUNT];

@@ -1,6 +1,8 @@
 // CQMRHintStrip: the bluetooth call tip and the bluetooth parser's reports.
 #include "CQMRHintStrip.h"
 
+#include "ReportText.h"
+
 #include <climits>
 
 namespace {
@@ -64,8 +66,9 @@ LRESULT CQMRHintStrip::OnBluetoothInfo(UINT code, LPARAM value) {
     case WPARAM_BT_CALLNUMBER:
     case WPARAM_BT_CALLSTATE: {
         IQMRCtrlBase* label = GetCtrl(static_cast<int>(kCallText));
-        if (label && value != 0)
-            label->SetText(reinterpret_cast<const WCHAR*>(value));
+        CQMRString text;
+        if (label && ReadReportText(value, text))
+            label->SetText(text);
         Refresh(true);
         break;
     }

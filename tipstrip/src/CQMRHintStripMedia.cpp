@@ -1,6 +1,8 @@
 // CQMRHintStrip: the media source tip, the source parsers' requests and reports, the source lines.
 #include "CQMRHintStrip.h"
 
+#include "ReportText.h"
+
 namespace {
 
 constexpr UINT kMediaBackground = 4908;
@@ -357,8 +359,9 @@ void CQMRHintStrip::OnSatRadioInfo(UINT wParam, LPARAM lParam) {
         const stSatRadioStation* station = RecordAt<stSatRadioStation>(lParam);
         m_strMediaNumber.Format(L"Band%d", station->chBand + 1);
         // A station without a text shows its number alone.
-        m_strMediaUnit.Format(L"%d  %s", static_cast<int>(station->nNumber),
-                              station->pszText ? station->pszText : L"");
+        CQMRString text;
+        ReadReportText(reinterpret_cast<LPARAM>(station->pszText), text);
+        m_strMediaUnit.Format(L"%d  %s", static_cast<int>(station->nNumber), static_cast<LPCWSTR>(text));
     } else {
         return;
     }
@@ -379,8 +382,8 @@ void CQMRHintStrip::OnTVInfo(UINT wParam, LPARAM lParam) {
             m_strMediaNumber.Format(L"%d", static_cast<int>(lParam));
         else
             m_strMediaNumber = L"--";
-    } else if (wParam == 4 && lParam != 0) {
-        m_strMediaUnit = reinterpret_cast<const WCHAR*>(lParam);
+    } else if (wParam == 4) {
+        ReadReportText(lParam, m_strMediaUnit);
     }
     UpdataShowInfo();
 }

@@ -2,6 +2,7 @@
 #include "CQMRHintStrip.h"
 
 #include "RectHelpers.h"
+#include "ReportText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -373,7 +374,8 @@ void CQMRHintStrip::OnCommInfo(WPARAM code, LPARAM lParam) {
             OnStatusInfo(reinterpret_cast<const BYTE*>(lParam));
         break;
     case WPARAM_COMM_KEYBOARDTEXT: {
-        if (lParam == 0)
+        CQMRString text;
+        if (!ReadReportText(lParam, text))
             break;
         bool keyboardAsked = false;
         for (int s = 0; s < TIP_SLOT_COUNT; ++s)
@@ -381,7 +383,7 @@ void CQMRHintStrip::OnCommInfo(WPARAM code, LPARAM lParam) {
         if (!keyboardAsked)
             break;
         if (IQMRCtrlBase* box = GetCtrl(4867))
-            box->SetText(reinterpret_cast<const WCHAR*>(lParam));
+            box->SetText(text);
         Refresh(false);
         break;
     }
@@ -393,14 +395,12 @@ void CQMRHintStrip::OnCommInfo(WPARAM code, LPARAM lParam) {
         break;
     case WPARAM_COMM_UUID:
         OutputDebugStringW(L"---HintStrip---WPARAM_COMM_UUID-----\r\n");
-        if (lParam)
-            SetUuidText(5029, 0, reinterpret_cast<const WCHAR*>(lParam));
+        SetUuidText(5029, 0, lParam);
         if (AnySlotKind(36) || AnySlotKind(37))
             Refresh(true);
         break;
     case WPARAM_COMM_UUIDEX:
-        if (lParam)
-            SetUuidText(5030, 1, reinterpret_cast<const WCHAR*>(lParam));
+        SetUuidText(5030, 1, lParam);
         if (AnySlotKind(36))
             Refresh(true);
         break;
@@ -425,12 +425,14 @@ void CQMRHintStrip::OnCommInfo(WPARAM code, LPARAM lParam) {
     }
 }
 
-void CQMRHintStrip::SetUuidText(UINT id, int textNumber, const WCHAR* text) {
+void CQMRHintStrip::SetUuidText(UINT id, int textNumber, LPARAM report) {
     IQMRCtrlBase* ctrl = GetCtrl(static_cast<int>(id));
-    if (ctrl == nullptr)
+    CQMRString text;
+    if (ctrl == nullptr || !ReadReportText(report, text))
         return;
     CQMRString line;
-    line.Format(L"%s%s", GetLanguageFileText(L"UUIDInfo.lng", textNumber), text);
+    line.Format(L"%s%s", static_cast<LPCWSTR>(GetLanguageFileText(L"UUIDInfo.lng", textNumber)),
+                static_cast<LPCWSTR>(text));
     ctrl->SetText(line.GetBuffer());
 }
 

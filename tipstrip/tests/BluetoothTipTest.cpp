@@ -132,6 +132,22 @@ TEST_F(BluetoothTip, call_texts_replace_the_line_and_every_call_report_posts_a_r
     EXPECT_EQ(L"text 7", State(4896).text);
 }
 
+TEST_F(BluetoothTip, a_call_text_is_read_no_further_than_a_report_text_may_reach) {
+    MakePage();
+    Command({1, 0, 0}, {2, 0, 0});
+    Bluetooth(Report::Text(WM_BT_INFO, WPARAM_BT_CALLNAME, L"Ola"));
+    // Exactly as long as a text may be, and no terminator in it: nothing past it is read.
+    std::vector<WCHAR> unterminated(PARSER_TEXT_MAX, L'x');
+    for (UINT code : {WPARAM_BT_CALLNAME, WPARAM_BT_CALLNUMBER, WPARAM_BT_CALLSTATE}) {
+        page->WindowProc(WM_BT_INFO, code, reinterpret_cast<LPARAM>(unterminated.data()));
+        EXPECT_EQ(L"Ola", State(4896).text) << code;
+    }
+    std::vector<WCHAR> longest(PARSER_TEXT_MAX - 1, L'y');
+    longest.push_back(0);
+    page->WindowProc(WM_BT_INFO, WPARAM_BT_CALLSTATE, reinterpret_cast<LPARAM>(longest.data()));
+    EXPECT_EQ(std::wstring(PARSER_TEXT_MAX - 1, L'y'), State(4896).text);
+}
+
 TEST_F(BluetoothTip, the_call_keys_reach_their_parsers) {
     MakePage();
     Command({1, 0, 0}, {2, 0, 0});

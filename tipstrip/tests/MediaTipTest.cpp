@@ -235,6 +235,25 @@ TEST_F(MediaTip, source_reports_become_the_info_line) {
     }
 }
 
+TEST_F(MediaTip, a_source_text_is_read_no_further_than_a_report_text_may_reach) {
+    MakeMediaPage();
+    Command({1, 0, 0}, {24, 0, 0});
+    std::vector<WCHAR> unterminated(PARSER_TEXT_MAX, L'x');
+    // A station whose text has no terminator in reach shows its number alone.
+    Source(9);
+    stSatRadioStation station{};
+    station.nNumber = 7;
+    station.pszText = unterminated.data();
+    page->WindowProc(WM_SATRADIO_INFO, WPARAM_SATRADIO_STATION, reinterpret_cast<LPARAM>(&station));
+    EXPECT_EQ(L" L79    Band1  7  ", InfoLine());
+    // The television's unit keeps what it had.
+    Source(11);
+    Deliver(Server::Comm, Report::Text(WM_TV_INFO, 4, L"UHF"));
+    page->WindowProc(WM_TV_INFO, 4, reinterpret_cast<LPARAM>(unterminated.data()));
+    EXPECT_NE(std::wstring::npos, InfoLine().find(L"UHF"));
+    EXPECT_EQ(std::wstring::npos, InfoLine().find(L"xx"));
+}
+
 TEST_F(MediaTip, reports_that_are_not_shown_leave_the_line) {
     MakeMediaPage();
     Command({1, 0, 0}, {24, 0, 0});

@@ -72,6 +72,19 @@ RenderImage* RenderImage::FromPng(std::string_view bytes) {
     static const char kSignature[] = "\x89PNG\r\n\x1a\n";
     if (bytes.size() < 8 || bytes.substr(0, 8) != std::string_view(kSignature, 8))
         return nullptr;
+    // The header's size is checked before anything is decoded: a file may claim any size, and the decoder
+    // would allocate it. IHDR is the first chunk: length, type, then width and height, big-endian.
+    auto be32 = [&bytes](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i)
+            v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR")
+        return nullptr;
+    const uint32_t width = be32(16), height = be32(20);
+    if (width < 1 || width > 4096 || height < 1 || height > 4096)
+        return nullptr;
     PngReader in{bytes};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(ReadPng, &in);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

@@ -86,6 +86,18 @@ TEST(RenderImage, broken_or_unsupported_image_bytes_are_refused) {
         EXPECT_EQ(RenderImage::FromImageBytes(bytes), nullptr) << bytes.size();
     EXPECT_EQ(RenderImage::Create(0, 5), nullptr);
     EXPECT_EQ(RenderImage::Create(5000, 5), nullptr);
+
+    // A PNG's header size is checked before it is decoded: a claimed side over 4096 is never allocated.
+    const std::string png = rendertest::SolidPng({3, 2, 0x102030});
+    RenderImage* small = RenderImage::FromImageBytes(png);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->Width(), 3);
+    small->Release();
+    // Whole PNGs one pixel past the limit, which the decoder itself would take.
+    const std::string wide = rendertest::SolidPng({4097, 1, 0x102030});
+    const std::string tall = rendertest::SolidPng({1, 4097, 0x102030});
+    for (const std::string& bytes : {wide, tall, png.substr(0, 20)})
+        EXPECT_EQ(RenderImage::FromImageBytes(bytes), nullptr) << bytes.size();
 }
 
 TEST(RenderImage, draw_image_scales_a_source_area_into_a_bitmap_and_refuses_other_targets) {

@@ -59,5 +59,7 @@ void WifiSetCard(UnitContext& c, bool present);
 
 // Byte count of the records that reports carry, by (message, wParam); 0 when the report has none known.
 size_t KnownRecordSize(UINT message, WPARAM wParam);
+// Reports whose lParam is a number only: a record or text in its place would be read as a number.
+bool IsValueReport(UINT message, WPARAM wParam);
 
 } // namespace qmr::unit

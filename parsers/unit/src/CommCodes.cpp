@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace qmr::unit {
 namespace {
@@ -111,6 +112,18 @@ void AddCommCodes(ServerCodes& codes) {
                                       c.State().SetInt("logo.chosen", static_cast<int64_t>(v));
                                   }};
     codes.sends[COMM_CMD_SHOTCUPKEYS] = shortcuts;
+    // The 3G page asks for its state with (WM_COMM_INFO, 257, 0) and the answer is a value.
+    AnswerValue(codes, WPARAM_COMM_3GSTATE, "comm.3g_state");
+    codes.sends[COMM_CMD_ASKINFO] = {
+        0, [](UnitContext& c, WPARAM code, LPARAM, const std::vector<BYTE>&) {
+            if (code == WPARAM_COMM_3GSTATE)
+                c.Answer(Report::Value(WM_COMM_INFO, WPARAM_COMM_3GSTATE,
+                                       static_cast<LPARAM>(c.State().Int("comm.3g_state"))));
+            else
+                OutputDebugStringW(
+                    (L"[unit] comm SendCommand 0xA717 " + std::to_wstring(code) + L": unknown code\r\n")
+                        .c_str());
+        }};
     AnswerText(codes, WPARAM_COMM_UUID, "comm.uuid");
     // The unit's identity and part versions (the navigation page's version view).
     AnswerText(codes, WPARAM_COMM_MCUVER, "comm.mcu_version");

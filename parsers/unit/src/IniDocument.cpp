@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace qmr::unit {
 namespace {
@@ -44,13 +45,23 @@ bool IniDocument::Load(const std::string& hostPath) {
     std::ifstream in(hostPath, std::ios::binary);
     if (!in)
         return false;
-    std::string line;
-    while (std::getline(in, line)) {
+    Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return true;
+}
+
+void IniDocument::Parse(const std::string& text) {
+    m_lines.clear();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        m_lines.push_back(line);
+        m_lines.push_back(std::move(line));
+        start = end + 1;
     }
-    return true;
 }
 
 bool IniDocument::Save(const std::string& hostPath) const {

@@ -12,6 +12,8 @@ class IniDocument {
 public:
     // A missing or unreadable file gives an empty document (false).
     bool Load(const std::string& hostPath);
+    // The document of a file's text (lines end at LF, a CR before it is dropped).
+    void Parse(const std::string& text);
     // Written to a temporary file beside it and renamed over it, so a crash never leaves half a file.
     bool Save(const std::string& hostPath) const;
 

@@ -61,28 +61,15 @@ LPARAM ParamOf(const Report& r) {
     return r.value;
 }
 
-// A record shorter than its message's record would make the page read past its end.
-bool RecordFits(const Report& r) {
-    size_t need = KnownRecordSize(r.message, r.wParam);
-    if (r.kind != Report::Kind::Record) {
-        // A report that carries a record must point at one: a number or a text in its place would be read as
-        // a record's address. Zero stays allowed: it is the null record pages must cope with.
-        bool pointsElsewhere = need != 0 && (r.kind == Report::Kind::Text || r.value != 0);
-        if (!pointsElsewhere)
-            return true;
-        char message[16];
-        std::snprintf(message, sizeof message, "0x%X", r.message);
-        Debug(L"[unit] report " + qmr::WideFromUtf8(message) + L"/" + std::to_wstring(r.wParam) +
-              L" refused: it carries a record, not a value or text\r\n");
-        return false;
-    }
-    if (r.record.size() >= need && !r.record.empty())
+// A report that does not fit its code's row (RecordSizes.cpp) is refused with a debug line.
+bool ReportFits(const Report& r, bool fromUnit) {
+    std::string why;
+    if (ReportFitsShape(r, fromUnit, why))
         return true;
     char message[16];
     std::snprintf(message, sizeof message, "0x%X", r.message);
-    Debug(L"[unit] report " + qmr::WideFromUtf8(message) + L"/" + std::to_wstring(r.wParam) +
-          L" refused: record of " + std::to_wstring(r.record.size()) + L" bytes, " + std::to_wstring(need) +
-          L" needed\r\n");
+    Debug(L"[unit] report " + qmr::WideFromUtf8(message) + L"/" + std::to_wstring(r.wParam) + L" refused: " +
+          qmr::WideFromUtf8(why) + L"\r\n");
     return false;
 }
 
@@ -228,6 +215,8 @@ struct SimUnit::Impl {
 
     // Runs with no lock held, so callbacks may call back into the unit.
     void Deliver(const std::vector<Registration>& targets, const Report& report) {
+        if (!ReportFits(report, true))
+            return;
         for (const Registration& r : targets) {
             if (!StillRegistered(r.id)) {
                 Debug(L"[unit] callback unregistered during a report; not called\r\n");
@@ -528,7 +517,7 @@ void SimUnit::ClearCalls() {
 
 bool SimUnit::SetAnswer(Server server, UINT code, std::vector<Report> reports) {
     size_t given = reports.size();
-    std::erase_if(reports, [](const Report& r) { return !RecordFits(r); });
+    std::erase_if(reports, [](const Report& r) { return !ReportFits(r, false); });
     bool whole = reports.size() == given;
     for (Report& r : reports)
         r = m_impl->Lasting(r);
@@ -556,7 +545,7 @@ void SimUnit::ClearAnswers() {
 }
 
 bool SimUnit::Inject(Server server, const Report& report) {
-    if (!RecordFits(report))
+    if (!ReportFits(report, false))
         return false;
     std::vector<Impl::Registration> targets;
     {
@@ -568,7 +557,7 @@ bool SimUnit::Inject(Server server, const Report& report) {
 }
 
 bool SimUnit::Queue(Server server, const Report& report) {
-    if (!RecordFits(report))
+    if (!ReportFits(report, false))
         return false;
     Report lasting = m_impl->Lasting(report);
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);

@@ -22,6 +22,7 @@ const std::map<std::string, std::string>& UnitDefaults() {
              "07 0F 03 05 04 06 0B 0E 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
              "00 00 00 00"},
             {"comm.keyboard_text", ""},
+            {"comm.3g_state", "1"}, // the 3G page's status line: 1 ready, 0 not
             // Version texts of the navigation page.
             {"comm.mcu_version", "MCU 2.4.1"},
             {"comm.serial_no", "QMR2026123000042"},

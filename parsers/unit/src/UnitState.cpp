@@ -53,6 +53,11 @@ void UnitState::Load(const std::string& iniHostPath) {
     m_doc.Load(iniHostPath);
 }
 
+void UnitState::Parse(const std::string& text) {
+    m_path.clear();
+    m_doc.Parse(text);
+}
+
 std::string UnitState::Raw(const std::string& key) const {
     std::string section, name;
     SplitKey(key, section, name);

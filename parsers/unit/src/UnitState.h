@@ -17,6 +17,8 @@ class UnitState {
 public:
     // Reads <device>/unit.ini; a missing file leaves every default.
     void Load(const std::string& iniHostPath);
+    // The settings of a unit.ini text, kept in memory only (nothing is written back).
+    void Parse(const std::string& text);
 
     int64_t Int(const std::string& key) const;
     std::wstring Text(const std::string& key) const;

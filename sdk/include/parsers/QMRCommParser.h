@@ -29,6 +29,7 @@ DEFINE_GUID(IID_IQMRCommParser, 0x77AA647E, 0xD118, 0x40DF, 0x8E, 0x9C, 0xB0, 0x
 #define WPARAM_COMM_SKINCOLOR 250   // lParam: hue
 #define WPARAM_COMM_VOLUMERANGE 255 // lParam: stCommVolumeRange*
 #define WPARAM_COMM_UUIDEX 3905     // lParam: wide text
+#define WPARAM_COMM_3GSTATE 257     // lParam: non-zero or zero, the 3G page's status line
 
 // Commands (first argument of SendCommand).
 #define COMM_CMD_LANGUAGE 3     // (3, i, i)
@@ -36,6 +37,8 @@ DEFINE_GUID(IID_IQMRCommParser, 0x77AA647E, 0xD118, 0x40DF, 0x8E, 0x9C, 0xB0, 0x
 #define COMM_CMD_LOGO 14
 #define COMM_CMD_SKINCOLOR 16 // (16, hue, hue)
 #define COMM_CMD_UUID 244
+// (WM_COMM_INFO, code, 0): the unit answers with WM_COMM_INFO and wParam code (the 3G page's state).
+#define COMM_CMD_ASKINFO WM_COMM_INFO
 
 // Key code of a touch on a page's own touch area.
 #define KEYID_TOUCH 255

@@ -8,6 +8,10 @@
 // points to is valid only during the call.
 typedef LRESULT (*PFN_MCU_EVENT_CALLBACK)(UINT uMsg, WPARAM wParam, LPARAM lParam, void* pContext);
 
+// A text a report carries holds at most this many characters, its terminator included; a page reads no
+// further.
+#define PARSER_TEXT_MAX 256
+
 // {CF266D44-4430-4825-830B-EFEBD98A39EC}
 DEFINE_GUID(IID_IQMRParserEvent, 0xCF266D44, 0x4430, 0x4825, 0x83, 0x0B, 0xEF, 0xEB, 0xD9, 0x8A, 0x39, 0xEC);
 

@@ -27,6 +27,3 @@ CQMRSettingBase* NewLangSetPage() {
 CQMRSettingBase* NewShotCupSetPage() {
     return new (std::nothrow) CQMRShotCupSetPage;
 }
-CQMRSettingBase* NewNetWorkPage() {
-    return nullptr;
-}

@@ -124,6 +124,21 @@ bool ReplaceWithNewFile(const CString& path) {
     return true;
 }
 
+// Writes text beside path and moves it over path in one step; path is untouched when that fails.
+bool ReplaceText(const CString& path, const ini::Units& text) {
+    if (!WriteNewFile(NewPath(path), ini::BytesFromUnits(text))) {
+        DeleteFileW(NewPath(path));
+        return false;
+    }
+    if (!ReplaceWithNewFile(path)) {
+        // Kept when the old file could not be put back: then it is the text the readers find.
+        if (Exists(path))
+            DeleteFileW(NewPath(path));
+        return false;
+    }
+    return true;
+}
+
 // Opens path for reading and writing (created when missing, as the unit's writer does) and reads its text;
 // an empty file gives an empty text.
 bool ReadForRewrite(const CString& path, ini::Units& text) {
@@ -195,16 +210,24 @@ int WriteIniString(const CString& section, const CString& key, const CString& va
         NKDbgPrintfW(L"[tavo]-----iIndex2 = %d,,,,iIndexT = %d\n", report.found, report.searchStart);
     if (!edited)
         return 0;
+    return ReplaceText(path, text) ? 1 : 0;
+}
 
-    if (!WriteNewFile(NewPath(path), ini::BytesFromUnits(text))) {
-        DeleteFileW(NewPath(path));
+int WriteIniSectionFile(const CString& section, const CStringArray& keys, const CStringArray& values,
+                        const CString& path) {
+    const ini::Units name = Units(section);
+    if (path.IsEmpty() || !ini::IsValidName(name) || keys.GetSize() == 0 ||
+        keys.GetSize() != values.GetSize())
         return 0;
+    ini::Units text;
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+        const ini::Units key = Units(keys.GetAt(i));
+        const ini::Units value = Units(values.GetAt(i));
+        if (!ini::IsValidKey(key) || !ini::IsValidValue(value))
+            return 0;
+        ini::KeySearchReport report;
+        if (!ini::SetValue(text, name, key, value, report))
+            return 0;
     }
-    if (!ReplaceWithNewFile(path)) {
-        // Kept when the old file could not be put back: then it is the text the readers find.
-        if (Exists(path))
-            DeleteFileW(NewPath(path));
-        return 0;
-    }
-    return 1;
+    return ReplaceText(path, text) ? 1 : 0;
 }

@@ -19,3 +19,10 @@ CString ReadIniString(const CString& section, const CString& key, const CString&
 // section's first line) as needed. The new text goes to a file beside path that then replaces it, so an
 // interruption leaves the old or the new text. 1 when written; 0 otherwise, with the file unchanged.
 int WriteIniString(const CString& section, const CString& key, const CString& value, const CString& path);
+
+// Replaces the file at path by one holding only section, its keys set to values in order as WriteIniString
+// would set them one by one on an empty file (so the last key is the first line). The text is built beside
+// path and replaces it in one step. 1 when written; 0, with the file unchanged, for no keys, a key list
+// and value list of different lengths, a name, key or value WriteIniString refuses, or a failed write.
+int WriteIniSectionFile(const CString& section, const CStringArray& keys, const CStringArray& values,
+                        const CString& path);

@@ -266,4 +266,57 @@ TEST(WriteIniString, a_file_that_cannot_be_made_gives_0) {
     EXPECT_EQ(WriteIniString(L"S", L"K", L"V", L"\\QMRFlash\\..\\Test.ini"), 0);
 }
 
+// ---- WriteIniSectionFile
+
+int WriteSection(const WCHAR* section, const std::vector<const WCHAR*>& keys,
+                 const std::vector<const WCHAR*>& values, const WCHAR* path) {
+    CStringArray keyList, valueList;
+    for (const WCHAR* k : keys)
+        keyList.Add(k);
+    for (const WCHAR* v : values)
+        valueList.Add(v);
+    return WriteIniSectionFile(section, keyList, valueList, path);
+}
+
+TEST(WriteIniSectionFile, replaces_the_whole_file_by_one_section_as_key_by_key_writes_would_leave_it) {
+    IniFile file(U16(u"[T]\r\nX=1\r\n[-T-]\r\n[S]\r\nOLD=gone\r\n[-S-]\r\n"));
+    ASSERT_EQ(WriteSection(L"S", {L"A", L"B", L"C"}, {L"1", L"", L"3"}, kPath), 1);
+    EXPECT_EQ(file.bytes(), U16(u"[S]\r\nC=3\r\nB=\r\nA=1\r\n[-S-]\r\n"));
+    EXPECT_FALSE(file.bytes("QMRFlash/Test.ini.new"));
+    EXPECT_FALSE(file.bytes("QMRFlash/Test.ini.old"));
+
+    // The same text as WriteIniString gives, one key at a time, on a missing file.
+    IniFile keyByKey;
+    ASSERT_EQ(WriteIniString(L"S", L"A", L"1", kPath), 1);
+    ASSERT_EQ(WriteIniString(L"S", L"B", L"", kPath), 1);
+    ASSERT_EQ(WriteIniString(L"S", L"C", L"3", kPath), 1);
+    EXPECT_EQ(keyByKey.bytes(), file.bytes());
+}
+
+TEST(WriteIniSectionFile, refuses_what_would_break_the_file_and_leaves_it_as_it_was) {
+    const std::string before = U16(u"[S]\r\nK=V\r\n[-S-]\r\n");
+    struct Case {
+        const char* what;
+        const WCHAR* section;
+        std::vector<const WCHAR*> keys;
+        std::vector<const WCHAR*> values;
+        const WCHAR* path;
+    };
+    const Case cases[] = {
+        {"no keys", L"S", {}, {}, kPath},
+        {"fewer values than keys", L"S", {L"A", L"B"}, {L"1"}, kPath},
+        {"= in a key", L"S", {L"A", L"B=C"}, {L"1", L"2"}, kPath},
+        {"line break in a value", L"S", {L"A"}, {L"1\r\nX=2"}, kPath},
+        {"line break in the section", L"S]\r\nX", {L"A"}, {L"1"}, kPath},
+        {"a folder that is not there", L"S", {L"A"}, {L"1"}, L"\\NoSuchFolder\\Test.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniFile file(before);
+        EXPECT_EQ(WriteSection(c.section, c.keys, c.values, c.path), 0);
+        EXPECT_EQ(file.bytes(), before);
+        EXPECT_FALSE(file.bytes("QMRFlash/Test.ini.new"));
+    }
+}
+
 } // namespace

@@ -101,8 +101,7 @@ TEST_F(FSetPageTest, creation_lays_out_hidden_items_from_the_parser_and_shows_th
     for (UINT id : {1785u, 1787u, 1788u})
         EXPECT_FALSE(State(id).visible) << id;
     EXPECT_TRUE(State(1899).visible);
-    EXPECT_EQ(State(1899).text,
-              L"For service staff only.");
+    EXPECT_EQ(State(1899).text, L"For service staff only.");
     EXPECT_EQ(State(1899).font.lfHeight, 32);
     EXPECT_TRUE(State(1900).visible);
     EXPECT_EQ(State(1900).text, L"Enter");
@@ -211,6 +210,22 @@ TEST_F(FSetPageTest, a_count_report_redraws_page_zero_only_when_the_count_change
     EXPECT_TRUE(ShownToggles().empty());
     ReportMode(1);
     EXPECT_EQ(ShownToggles(), Range(0, 4));
+}
+
+TEST_F(FSetPageTest, a_count_outside_the_units_items_is_taken_as_the_nearest) {
+    Open(20);
+    ReportMode(1);
+    ReportCount(12345);
+    EXPECT_EQ(m_page->m_nItemCount, 32);
+    EXPECT_EQ(ShownToggles(), Range(0, 16));
+    ReportCount(-3);
+    EXPECT_EQ(m_page->m_nItemCount, 0);
+    EXPECT_TRUE(ShownToggles().empty());
+    // The count the parser answers at creation is bounded the same way.
+    ASSERT_TRUE(
+        SimUnit::Instance().SetGetSettingAnswer(Server::FSetting, FSET_GET_COUNT, {0x39, 0x30, 0, 0}));
+    Open(20);
+    EXPECT_EQ(m_page->m_nItemCount, 32);
 }
 
 TEST_F(FSetPageTest, an_item_report_renames_recolours_and_rebinds_one_toggle) {

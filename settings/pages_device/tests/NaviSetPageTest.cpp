@@ -144,6 +144,10 @@ TEST_F(NaviPageTest, version_reports_set_their_lines_with_unknown_for_empty_text
     SimUnit::Instance().Inject(Server::Bluetooth, Report::Text(WM_BT_INFO, 3, L"x"));
     EXPECT_EQ(m_page->DumpCtrlTree(), before);
     EXPECT_EQ(m_page->WindowProc(WM_SETTING_INFO, 1, 0), 1);
+    // A text with no terminator within a report text's reach is read no further, and shows as none.
+    std::vector<WCHAR> unterminated(PARSER_TEXT_MAX, L'x');
+    m_page->WindowProc(WM_COMM_INFO, 50, reinterpret_cast<LPARAM>(unterminated.data()));
+    EXPECT_EQ(State(1875).text, L"TCONVER: UNKNOWN");
 }
 
 TEST_F(NaviPageTest, the_unit_s_path_report_closes_the_browser_and_shows_its_path_within_the_record) {

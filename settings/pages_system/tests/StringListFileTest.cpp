@@ -84,6 +84,23 @@ TEST_F(StringListFileTest, writing_recreates_the_file_and_reading_appends_to_the
     EXPECT_EQ(list[2], L"7");
 }
 
+TEST_F(StringListFileTest, a_write_goes_through_a_new_file_and_one_cut_short_before_its_move_is_read) {
+    PutFile(Le("$|$old$|$\r\n"));
+    EXPECT_EQ(1, Write({CQMRString(L"new")}));
+    EXPECT_FALSE(std::filesystem::exists(m_device.fs() / "QMRFlash/Logo.cfg.new"));
+    EXPECT_FALSE(std::filesystem::exists(m_device.fs() / "QMRFlash/Logo.cfg.old"));
+    // A process that died after moving the old list aside and before moving the new one in left only the
+    // new file: it is the list, for reading and for the next write.
+    std::filesystem::rename(m_device.fs() / kHostPath, m_device.fs() / "QMRFlash/Logo.cfg.new");
+    std::vector<CQMRString> list;
+    EXPECT_EQ(1, Read(list));
+    ASSERT_EQ(1u, list.size());
+    EXPECT_EQ(list[0], L"new");
+    EXPECT_EQ(1, Write({CQMRString(L"newer")}));
+    EXPECT_EQ(Le("$|$newer$|$\r\n"), FileBytes());
+    EXPECT_FALSE(std::filesystem::exists(m_device.fs() / "QMRFlash/Logo.cfg.new"));
+}
+
 TEST_F(StringListFileTest, an_empty_list_truncates_the_file_and_answers_0) {
     PutFile(Le("$|$5$|$\r\n"));
     EXPECT_EQ(0, Write({}));

@@ -15,6 +15,7 @@
 
 namespace qmr::host {
 
+class CHostDialer;
 class CHostImageLoader;
 class CHostProcessor;
 class CHostHeadBand;
@@ -117,6 +118,10 @@ public:
     void NoteStep(const std::string& label);
     static constexpr size_t kMaxSteps = 1000;
 
+    // Whether Start makes the dialer program's window "QmrDialer" (it does unless told otherwise before).
+    void SetDialerWindow(bool on) { m_dialerWanted = on; }
+    // The dialer's window, null when there is none.
+    const CHostDialer* Dialer() const { return m_dialer.get(); }
     // The wallpaper read at Start and again on each WM_WALLPAPER_CHANGED a page posts.
     HostWallpaper Wallpaper() const;
 
@@ -143,6 +148,8 @@ private:
     HWND m_hostWnd = nullptr;
     IQMRCommParser* m_commParser = nullptr;
     std::unique_ptr<CHostProcessor> m_processor;
+    bool m_dialerWanted = true;
+    std::unique_ptr<CHostDialer> m_dialer;
     std::unique_ptr<CHostWallpaper> m_wallpaper;
     std::unique_ptr<CHostHeadBand> m_headBand;
     UINT m_subPage = 0;

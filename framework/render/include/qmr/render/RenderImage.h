@@ -18,7 +18,7 @@ public:
     // A transparent ARGB bitmap; null for a size outside 1..4096.
     static RenderImage* Create(int width, int height);
     // Decodes PNG bytes (kept without alpha when every pixel is opaque); null when they are not a PNG Cairo
-    // can read.
+    // can read or its header gives a side outside 1..4096 (checked before anything is decoded).
     static RenderImage* FromPng(std::string_view bytes);
     // Decodes an uncompressed 24- or 32-bit BMP (bottom-up or top-down) as an opaque image; null for
     // anything else.

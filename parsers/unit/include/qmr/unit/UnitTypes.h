@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <parsers/QMRParserEvent.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,6 +67,28 @@ struct Report {
         return Record(message, wParam, std::vector<BYTE>(p, p + sizeof(T)));
     }
 };
+
+// What a report code carries in lParam. Every report the unit delivers is checked against its code's row
+// (RecordSizes.cpp): a record of at least its size, a text with its terminator within kReportTextMax
+// characters (as text, or as a record holding it), a value, or an address of one of the unit's own objects
+// (only the unit makes those; from outside only the null one). A null record or text is always taken.
+enum class Carries { Value, Record, Text, Address };
+struct ReportShape {
+    UINT message;
+    WPARAM wParam;
+    size_t size = 0; // a record's bytes
+    Carries carries = Carries::Record;
+    size_t textAt = SIZE_MAX; // a record's text pointer, filled in by the unit at delivery
+};
+inline constexpr size_t kReportTextMax = PARSER_TEXT_MAX;
+// Every row, for tests and the host's soak.
+const std::vector<ReportShape>& ReportShapes();
+// The row of a code, or null when none is known.
+const ReportShape* FindReportShape(UINT message, WPARAM wParam);
+// Whether the report fits its code's row (why not, otherwise). A report of the unit's own may carry one
+// of its addresses and passes without a row; from outside (fromUnit false), a code without a row takes
+// only a value or a text.
+bool ReportFitsShape(const Report& report, bool fromUnit, std::string& why);
 
 // One call that a server received, as the page made it.
 struct CallRecord {

@@ -1,0 +1,234 @@
+// Kills a writer process at random points while it rewrites each file the system writes, and checks that
+// the file then reads as the last version written whole or the one after it: never torn, never lost.
+//   kill_writes [kills per file [seed]]          the test (every file)
+//   kill_writes write KIND DEVICE FIRST          writes versions FIRST, FIRST + 1, ... until killed
+//   kill_writes read KIND DEVICE                 prints the version the file holds, or -1
+#include "CStringListFile.h"
+#include "IniSectionFile.h"
+#include "qmr/unit/SimUnit.h"
+
+#include "qmr/debuglog.h"
+#include "qmr/device.h"
+#include "qmr/testing/TempDevice.h"
+#include "qmr/text.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const kKinds[] = {"registry", "unit", "ini", "list"};
+const WCHAR kIniPath[] = L"\\QMRFlash\\Kill.ini";
+const WCHAR kListPath[] = L"\\QMRFlash\\Kill.cfg";
+const WCHAR kRegistryKey[] = L"Software\\QMR\\Kill";
+// Every version carries this much text beside its number, so that a write takes long enough to be hit.
+const std::wstring kPadding(6000, L'p');
+
+std::wstring VersionText(long version) {
+    return L"version " + std::to_wstring(version) + L" " + kPadding;
+}
+
+long VersionOf(const std::wstring& text) {
+    if (text.rfind(L"version ", 0) != 0 || text.size() < 9 + kPadding.size())
+        return -2; // torn or foreign
+    if (text.compare(text.size() - kPadding.size(), kPadding.size(), kPadding) != 0)
+        return -2;
+    return std::wcstol(text.c_str() + 8, nullptr, 10);
+}
+
+void Write(const std::string& kind, long version) {
+    const std::wstring text = VersionText(version);
+    if (kind == "registry") {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, kRegistryKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
+            std::exit(3);
+        RegSetValueExW(key, L"V", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+        RegCloseKey(key);
+    } else if (kind == "unit") {
+        qmr::unit::SimUnit::Instance().SetIntSetting("audio.item5", version);
+    } else if (kind == "ini") {
+        WriteIniString(L"S", L"V", CString(text.c_str()), kIniPath);
+    } else {
+        std::vector<CQMRString> items = {CQMRString(text.c_str()), CQMRString(L"second"),
+                                         CQMRString(L"third")};
+        CStringListFile(CQMRString(kListPath)).Write(items);
+    }
+}
+
+// The version the file holds: -1 for none, -2 for anything that is not a whole version.
+long Read(const std::string& kind) {
+    if (kind == "registry") {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return -1;
+        std::vector<WCHAR> text(kPadding.size() + 64, 0);
+        DWORD size = static_cast<DWORD>((text.size() - 1) * sizeof(WCHAR));
+        DWORD type = 0;
+        const LONG error =
+            RegQueryValueExW(key, L"V", nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size);
+        WCHAR keep[16] = {};
+        DWORD keepSize = sizeof keep - sizeof(WCHAR);
+        const LONG kept =
+            RegQueryValueExW(key, L"Keep", nullptr, &type, reinterpret_cast<BYTE*>(keep), &keepSize);
+        RegCloseKey(key);
+        if (kept != ERROR_SUCCESS || std::wstring(keep) != L"kept")
+            return -2;
+        return error == ERROR_SUCCESS ? VersionOf(text.data()) : -1;
+    }
+    if (kind == "unit") {
+        if (qmr::unit::SimUnit::Instance().IntSetting("audio.item7") != 4242)
+            return -2;
+        return static_cast<long>(qmr::unit::SimUnit::Instance().IntSetting("audio.item5"));
+    }
+    if (kind == "ini") {
+        if (ReadIniString(L"T", L"Keep", L"", kIniPath) != L"kept")
+            return -2;
+        const CString text = ReadIniString(L"S", L"V", L"\x01", kIniPath);
+        return text == L"\x01" ? -1 : VersionOf(std::wstring(text.GetString(), text.GetLength()));
+    }
+    std::vector<CQMRString> items;
+    if (CStringListFile(CQMRString(kListPath)).Read(items) != 3 || items[1] != L"second" ||
+        items[2] != L"third")
+        return items.empty() ? -1 : -2;
+    return VersionOf(std::wstring(items[0], items[0].GetLength()));
+}
+
+// Runs this program with args; its standard output (all of it, once it ended) in out.
+pid_t Start(const std::vector<std::string>& args, int& out) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    out = pipeFds[0];
+    return pid;
+}
+
+// One line of a pipe (without its end), read a byte at a time so nothing after it is taken.
+std::string ReadLine(int fd) {
+    std::string line;
+    char c = 0;
+    while (read(fd, &c, 1) == 1 && c != '\n')
+        line.push_back(c);
+    return line + "\n";
+}
+
+std::string Drain(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return text;
+}
+
+// The last "done N" line of a writer's output, or none (fallback).
+long LastDone(const std::string& output, long fallback) {
+    const size_t at = output.rfind("done ");
+    if (at == std::string::npos || output.find('\n', at) == std::string::npos)
+        return fallback;
+    return std::strtol(output.c_str() + at + 5, nullptr, 10);
+}
+
+long ReadInChild(const std::string& self, const std::string& kind, const std::string& device) {
+    int out = -1;
+    const pid_t pid = Start({self, "read", kind, device}, out);
+    const std::string text = Drain(out);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -3;
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+int RunTest(const std::string& self, int kills, unsigned seed) {
+    std::mt19937 random(seed);
+    int failures = 0, hitMidRun = 0;
+    for (const char* kind : kKinds) {
+        qmr::testing::TempDevice device;
+        device.makeDir("QMRFlash");
+        // What must survive every write beside the version.
+        if (std::string(kind) == "registry") {
+            HKEY key = nullptr;
+            RegCreateKeyExW(HKEY_CURRENT_USER, kRegistryKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                            nullptr);
+            RegSetValueExW(key, L"Keep", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"kept"),
+                           5 * sizeof(WCHAR));
+            RegCloseKey(key);
+        } else if (std::string(kind) == "unit") {
+            qmr::unit::SimUnit::Instance().SetIntSetting("audio.item7", 4242);
+        } else if (std::string(kind) == "ini") {
+            WriteIniString(L"T", L"Keep", L"kept", kIniPath);
+        }
+        Write(kind, 0);
+        long current = 0;
+        const std::string root = device.root().string();
+        for (int k = 0; k < kills; ++k) {
+            int out = -1;
+            const pid_t pid = Start({self, "write", kind, root, std::to_string(current + 1)}, out);
+            const std::string ready = ReadLine(out);
+            usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 12000)(random)));
+            kill(pid, SIGKILL);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            const long done = LastDone(ready + Drain(out), current);
+            hitMidRun += done > current;
+            const long found = ReadInChild(self, kind, root);
+            if (found != done && found != done + 1) {
+                std::fprintf(stderr, "kill_writes: %s after kill %d: reads as %ld, expected %ld or %ld\n",
+                             kind, k, found, done, done + 1);
+                ++failures;
+                break;
+            }
+            current = found;
+        }
+        std::printf("kill_writes: %s: %d kills, last version %ld\n", kind, kills, current);
+    }
+    std::printf("kill_writes: %d kills in all, %d after at least one whole write, %d failures\n", kills * 4,
+                hitMidRun, failures);
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qmr::debuglog::EchoOff();
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if ((mode == "write" && argc == 5) || (mode == "read" && argc == 4)) {
+        qmr::SetDeviceRoot(argv[3]);
+        if (mode == "read") {
+            std::printf("%ld\n", Read(argv[2]));
+            return 0;
+        }
+        std::printf("ready\n"); // started: the kill is timed from here, however long loading took
+        std::fflush(stdout);
+        for (long version = std::strtol(argv[4], nullptr, 10);; ++version) {
+            Write(argv[2], version);
+            std::printf("done %ld\n", version);
+            std::fflush(stdout);
+        }
+    }
+    const int kills = argc > 1 ? std::atoi(argv[1]) : 100;
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 20261230u;
+    return RunTest(argv[0], kills, seed);
+}
