@@ -8,7 +8,14 @@
 
 #include <pugixml.hpp>
 
+#include <qmr/device.h>
+
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 
@@ -265,9 +272,61 @@ bool ParseLayout(const char* data, size_t size, const std::wstring& nameForLog, 
     return true;
 }
 
+namespace {
+
+// Layouts read lately, by host file and stamp: every visit of a page reads the same file.
+struct ParsedLayout {
+    std::string hostPath;
+    int64_t size = 0;
+    int64_t mtimeNs = 0;
+    CtrlRecords records;
+};
+constexpr size_t kMaxParsedLayouts = 64;
+
+bool Stamp(const std::wstring& unitPath, std::string& hostPath, int64_t& size, int64_t& mtimeNs) {
+    DWORD error = 0;
+    struct stat st = {};
+    if (!qmr::ResolveUnitPath(unitPath.c_str(), qmr::PathUse::Existing, hostPath, error) ||
+        ::stat(hostPath.c_str(), &st) != 0)
+        return false;
+    size = st.st_size;
+    mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+void CopyRecords(const CtrlRecords& from, CtrlRecords& to) {
+    to.clear();
+    to.reserve(from.size());
+    for (const auto& r : from) {
+        auto copy = std::make_unique<stCtrlData>();
+        CopyCtrlData(*r, *copy);
+        to.push_back(std::move(copy));
+    }
+}
+
+} // namespace
+
 bool ReadLayoutFile(const WCHAR* fileName, CtrlRecords& records) {
+    static std::mutex mutex;
+    static std::list<ParsedLayout>* parsed = new std::list<ParsedLayout>; // most recent first; never freed
     records.clear();
     std::wstring unitPath = BesideProgram(fileName);
+    ParsedLayout entry;
+    bool stamped = !unitPath.empty() && Stamp(unitPath, entry.hostPath, entry.size, entry.mtimeNs);
+    if (stamped) {
+        std::lock_guard lock(mutex);
+        for (auto it = parsed->begin(); it != parsed->end(); ++it) {
+            if (it->hostPath != entry.hostPath)
+                continue;
+            if (it->size == entry.size && it->mtimeNs == entry.mtimeNs) {
+                parsed->splice(parsed->begin(), *parsed, it);
+                CopyRecords(it->records, records);
+                return true;
+            }
+            parsed->erase(it); // changed on the device: read again
+            break;
+        }
+    }
     std::string bytes;
     DWORD error = 0;
     if (unitPath.empty() || !ReadUnitFile(unitPath, bytes, error, 4u << 20)) {
@@ -276,7 +335,16 @@ bool ReadLayoutFile(const WCHAR* fileName, CtrlRecords& records) {
                 .c_str());
         return false;
     }
-    return ParseLayout(bytes.data(), bytes.size(), unitPath, records);
+    if (!ParseLayout(bytes.data(), bytes.size(), unitPath, records))
+        return false;
+    if (stamped) {
+        CopyRecords(records, entry.records);
+        std::lock_guard lock(mutex);
+        parsed->push_front(std::move(entry));
+        if (parsed->size() > kMaxParsedLayouts)
+            parsed->pop_back();
+    }
+    return true;
 }
 
 void CopyCtrlData(const stCtrlData& from, stCtrlData& to) {

@@ -149,6 +149,24 @@ TEST(LayoutReader, a_malformed_page_layout_makes_no_controls) {
     EXPECT_TRUE(qmr::debuglog::Contains(L"\\Windows\\Bad.xml refused: control 2: unknown control type"));
 }
 
+TEST(LayoutReader, a_layout_read_again_gives_the_same_records_until_the_file_changes) {
+    qmr::testing::TempDevice device;
+    device.writeFile("Windows/Page.xml", "<Layout><Ctrl id='1' type='button' rect='0,0,10,10'/></Layout>");
+    CtrlRecords first, again, changed;
+    ASSERT_TRUE(qmr::frame::ReadLayoutFile(L"Page.xml", first));
+    ASSERT_TRUE(qmr::frame::ReadLayoutFile(L"Page.xml", again));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(again[0].get(), first[0].get()); // each caller owns its records
+    EXPECT_EQ(again[0]->nCtrlID, 1u);
+    first.clear(); // freeing one copy leaves the next read whole
+    device.writeFile("Windows/Page.xml", "<Layout><Ctrl id='7' type='button' rect='0,0,10,10'/>"
+                                         "<Ctrl id='8' type='button' rect='0,0,20,20'/></Layout>");
+    ASSERT_TRUE(qmr::frame::ReadLayoutFile(L"Page.xml", changed));
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0]->nCtrlID, 7u);
+    EXPECT_EQ(changed[1]->rcCtrl.right, 20);
+}
+
 TEST(SkinFile, packed_images_are_found_by_index_and_name) {
     std::string png = Seed("skin.QSkin"); // a packed skin whose images are PNGs
     qmr::frame::QSkinFile seed;

@@ -1,6 +1,7 @@
 // CHostImageLoader: display list in z-order, skin and picture loading through the framework's readers.
 #include "CHostImageLoader.h"
 
+#include "CHostDecodedImages.h"
 #include "CHostImage.h"
 
 #include <qmr/frame/QSkinFile.h>
@@ -91,6 +92,9 @@ STDMETHODIMP CHostImageLoader::LoadQSkinImage(const WCHAR* path, int imageId, IQ
     std::string bytes;
     DWORD error = 0;
     std::wstring unitPath = qmr::frame::BesideProgram(path);
+    CHostDecodedImages& decoded = CHostDecodedImages::Instance();
+    if ((*image = decoded.Find(unitPath, imageId)) != nullptr)
+        return S_OK;
     if (!qmr::frame::ReadUnitFile(unitPath, bytes, error))
         return HRESULT_FROM_WIN32(error);
     qmr::frame::QSkinFile skin;
@@ -100,7 +104,11 @@ STDMETHODIMP CHostImageLoader::LoadQSkinImage(const WCHAR* path, int imageId, IQ
         if (imageId < 0 || static_cast<size_t>(imageId) >= skin.Count())
             return E_INVALIDARG;
         const auto& entry = skin.At(static_cast<size_t>(imageId));
-        *image = qmr::render::RenderImage::FromImageBytes(skin.Data(static_cast<size_t>(imageId)));
+        qmr::render::RenderImage* pixels =
+            qmr::render::RenderImage::FromImageBytes(skin.Data(static_cast<size_t>(imageId)));
+        if (pixels != nullptr)
+            decoded.Keep(unitPath, imageId, *pixels);
+        *image = pixels;
         if (*image == nullptr)
             *image = new CHostImage(entry.width, entry.height, source + "#" + std::to_string(imageId));
         return S_OK;
@@ -109,7 +117,10 @@ STDMETHODIMP CHostImageLoader::LoadQSkinImage(const WCHAR* path, int imageId, IQ
     uint32_t format = 0, width = 0, height = 0;
     if (imageId != 0 || !qmr::frame::QSkinFile::ProbeImage(bytes, format, width, height))
         return E_FAIL;
-    *image = qmr::render::RenderImage::FromImageBytes(bytes);
+    qmr::render::RenderImage* pixels = qmr::render::RenderImage::FromImageBytes(bytes);
+    if (pixels != nullptr)
+        decoded.Keep(unitPath, imageId, *pixels);
+    *image = pixels;
     if (*image == nullptr)
         *image = new CHostImage(width, height, source);
     return S_OK;

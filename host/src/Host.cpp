@@ -757,12 +757,19 @@ std::string Host::PageSummary(const HostedPage& p, bool listDrawn) const {
 
 void Host::NoteStep(const std::string& label) {
     for (const auto& p : m_pages)
-        if (p->pageId == kSettingsPage)
+        if (p->pageId == kSettingsPage) {
+            if (m_steps.size() >= kMaxSteps) {
+                m_steps.pop_front();
+                ++m_stepsLeftOut;
+            }
             m_steps.push_back(label + ": " + PageSummary(*p, true));
+        }
 }
 
 std::string Host::Summary() const {
     std::string out;
+    if (m_stepsLeftOut > 0)
+        out += "(" + std::to_string(m_stepsLeftOut) + " earlier steps left out)\n";
     for (const std::string& step : m_steps)
         out += step + "\n";
     for (const auto& p : m_pages)

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <qmr/registry.h>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ int RegisterDeviceServers() {
     } while (FindNextFileW(find, &found));
     FindClose(find);
 
+    // The servers' keys and the marks that they are registered reach the file in one write.
+    qmr::registry::Batch batch;
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRegisteredKey, 0, nullptr, 0, 0, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)

@@ -2,9 +2,14 @@
 #include "CHostImageLoader.h"
 
 #include <qmr/frame/QSkinFile.h>
+#include <qmr/render/RenderImage.h>
 #include <qmr/testing/TempDevice.h>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 using qmr::host::CHostImageLoader;
 
@@ -107,4 +112,44 @@ TEST(ImageLoader, bitmaps_have_a_bounded_size) {
             bitmap->Release();
         }
     }
+}
+
+namespace {
+// The first pixel's colour (0xRRGGBB) of a loaded picture.
+uint32_t FirstPixel(IQMRImage* image) {
+    cairo_surface_t* surface = qmr::render::RenderImage::Of(image)->Surface();
+    cairo_surface_flush(surface);
+    uint32_t px = 0;
+    std::memcpy(&px, cairo_image_surface_get_data(surface), sizeof px);
+    return px & 0xFFFFFF;
+}
+} // namespace
+
+TEST(ImageLoader, pictures_loaded_again_are_fresh_copies_and_a_changed_file_is_read_again) {
+    LoaderFixture f;
+    std::string white = Bmp(8, 6);
+    std::fill(white.begin() + 54, white.end(), '\xFF');
+    f.device.writeFile("QMRFlash/White.bmp", white);
+    IQMRImage* first = nullptr;
+    ASSERT_EQ(f.loader->LoadQSkinImage(L"\\QMRFlash\\White.bmp", 0, &first), S_OK);
+    EXPECT_EQ(FirstPixel(first), 0xFFFFFFu);
+    // A page drawing into its image changes no image loaded later.
+    IQMRImage* clear = nullptr;
+    ASSERT_EQ(f.loader->CreateBitmap(&clear, 8, 6, 16, 0, 0, 0, 32, 0), S_OK);
+    ASSERT_EQ(clear->DrawImage(0, 0, 8, 6, first, 0, 0, 8, 6, SRCCOPY, 0, 0), S_OK);
+    EXPECT_EQ(FirstPixel(first), 0u);
+    IQMRImage* again = nullptr;
+    ASSERT_EQ(f.loader->LoadQSkinImage(L"\\QMRFlash\\White.bmp", 0, &again), S_OK);
+    EXPECT_EQ(FirstPixel(again), 0xFFFFFFu);
+    again->Release();
+
+    f.device.writeFile("QMRFlash/White.bmp", Bmp(5, 3)); // replaced by a smaller black picture
+    ASSERT_EQ(f.loader->LoadQSkinImage(L"\\QMRFlash\\White.bmp", 0, &again), S_OK);
+    RECT size = {};
+    again->GetImageSize(&size);
+    EXPECT_EQ(size.right, 5);
+    EXPECT_EQ(FirstPixel(again), 0u);
+    again->Release();
+    clear->Release();
+    first->Release();
 }

@@ -1,12 +1,14 @@
-// The debug log behind OutputDebugStringW: kept in memory for tests, echoed with a time stamp.
+// The debug log behind OutputDebugStringW: its latest entries kept in memory, echoed with a time stamp.
 #include "qmr/debuglog.h"
 #include "qmr/text.h"
 #include "debugapi.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 
 namespace qmr::debuglog {
@@ -16,7 +18,8 @@ enum class Echo { Stderr, File, Off };
 
 struct Log {
     std::mutex mutex;
-    std::vector<std::wstring> entries;
+    std::deque<std::wstring> entries; // the latest `limit`
+    std::size_t limit = kDefaultLimit;
     Echo echo = Echo::Stderr;
     FILE* file = nullptr;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -44,24 +47,35 @@ Log& TheLog() {
 void Write(std::wstring_view text) {
     Log& log = TheLog();
     std::lock_guard lock(log.mutex);
+    if (log.entries.size() >= log.limit)
+        log.entries.pop_front();
     log.entries.emplace_back(text);
     if (log.echo == Echo::Off)
         return;
     FILE* out = log.echo == Echo::File ? log.file : stderr;
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - log.start)
-                  .count();
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - log.start)
+            .count();
     std::string line = Utf8FromWide(text);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
-    std::fprintf(out, "[%8lld.%03lld] %s\n", static_cast<long long>(ms / 1000), static_cast<long long>(ms % 1000),
-                 line.c_str());
+    std::fprintf(out, "[%8lld.%03lld] %s\n", static_cast<long long>(ms / 1000),
+                 static_cast<long long>(ms % 1000), line.c_str());
     std::fflush(out);
 }
 
 std::vector<std::wstring> Entries() {
     Log& log = TheLog();
     std::lock_guard lock(log.mutex);
-    return log.entries;
+    return std::vector<std::wstring>(log.entries.begin(), log.entries.end());
+}
+
+void KeepLast(std::size_t lines) {
+    Log& log = TheLog();
+    std::lock_guard lock(log.mutex);
+    log.limit = std::max<std::size_t>(lines, 1);
+    while (log.entries.size() > log.limit)
+        log.entries.pop_front();
 }
 
 void Clear() {
@@ -103,7 +117,9 @@ void EchoOff() {
 
 } // namespace qmr::debuglog
 
-extern "C" void WINAPI OutputDebugStringW(LPCWSTR text) { qmr::debuglog::Write(text != nullptr ? text : L""); }
+extern "C" void WINAPI OutputDebugStringW(LPCWSTR text) {
+    qmr::debuglog::Write(text != nullptr ? text : L"");
+}
 
 extern "C" void WINAPI OutputDebugStringA(LPCSTR text) {
     qmr::debuglog::Write(qmr::WideFromUtf8(text != nullptr ? text : ""));

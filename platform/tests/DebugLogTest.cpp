@@ -24,3 +24,17 @@ TEST(DebugLog, a_null_text_is_an_empty_entry) {
     ASSERT_EQ(qmr::debuglog::Entries().size(), 1u);
     EXPECT_TRUE(qmr::debuglog::Entries()[0].empty());
 }
+
+TEST(DebugLog, keeps_only_the_latest_entries_up_to_its_limit) {
+    qmr::debuglog::Clear();
+    qmr::debuglog::EchoOff();
+    qmr::debuglog::KeepLast(3);
+    for (int i = 0; i < 5; ++i)
+        OutputDebugStringW((L"line " + std::to_wstring(i)).c_str());
+    EXPECT_EQ(qmr::debuglog::Entries(), (std::vector<std::wstring>{L"line 2", L"line 3", L"line 4"}));
+    qmr::debuglog::KeepLast(1); // a lower limit drops the oldest at once
+    EXPECT_EQ(qmr::debuglog::Entries(), (std::vector<std::wstring>{L"line 4"}));
+    qmr::debuglog::KeepLast(qmr::debuglog::kDefaultLimit);
+    qmr::debuglog::EchoToStderr();
+    qmr::debuglog::Clear();
+}

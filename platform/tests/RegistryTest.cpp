@@ -1,6 +1,7 @@
 // The registry: keys and values, access rights, and the device's registry.reg across processes.
 #include "TestFiles.h"
 #include "qmr/debuglog.h"
+#include "qmr/registry.h"
 #include "qmr/testing/TempDevice.h"
 #include "qmr/text.h"
 #include "windows.h"
@@ -102,6 +103,37 @@ TEST(Registry, a_value_set_here_is_read_by_a_new_process_and_the_other_way_round
     EXPECT_EQ(TextOf(Query(key, L"FromParent")), L"parent text");
     RegCloseKey(key);
     EXPECT_FALSE(std::filesystem::exists(dev.root() / "registry.reg.tmp"));
+}
+
+TEST(Registry, a_batch_writes_its_changes_once_at_its_end_while_other_threads_write_at_once) {
+    TempDevice dev;
+    const auto file = dev.root() / "registry.reg";
+    {
+        qmr::registry::Batch batch;
+        HKEY key = Create(HKEY_LOCAL_MACHINE, L"Software\\Batched");
+        ASSERT_EQ(SetText(key, L"First", L"one"), ERROR_SUCCESS);
+        {
+            qmr::registry::Batch inner; // ending an inner batch writes nothing yet
+            ASSERT_EQ(SetText(key, L"Second", L"two"), ERROR_SUCCESS);
+        }
+        RegCloseKey(key);
+        EXPECT_EQ(ReadHostFile(file).find("Batched"), std::string::npos);
+
+        // A page's value set on another thread meanwhile is on disk when its call returns.
+        std::thread page([] {
+            HKEY other = Create(HKEY_CURRENT_USER, L"Software\\Page");
+            EXPECT_EQ(SetText(other, L"Value", L"set"), ERROR_SUCCESS);
+            RegCloseKey(other);
+        });
+        page.join();
+        EXPECT_NE(ReadHostFile(file).find("\"Value\"=\"set\""), std::string::npos);
+    }
+    Reload(dev);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Batched", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(TextOf(Query(key, L"First")), L"one");
+    EXPECT_EQ(TextOf(Query(key, L"Second")), L"two");
+    RegCloseKey(key);
 }
 
 TEST(Registry, a_key_opened_for_reading_refuses_writes) {

@@ -43,6 +43,8 @@ PangoFontMap* MakeFontMap() {
     if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontsConf), FcTrue) ||
         !FcConfigBuildFonts(config))
         OutputDebugStringW(L"[render] font setup incomplete: text may use other faces\r\n");
+    // Current before the font map exists, so it never loads the system configuration alongside.
+    FcConfigSetCurrent(config);
     PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
     FcConfigDestroy(config); // the font map holds its own reference

@@ -22,12 +22,45 @@ cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) 
     in->at += length;
     return CAIRO_STATUS_SUCCESS;
 }
+
+// An image with no transparent pixel is kept without alpha, so drawing it copies instead of blending.
+cairo_surface_t* WithoutAlphaIfOpaque(cairo_surface_t* surface) {
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return surface;
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; ++x)
+            if ((row[x] >> 24) != 0xFF)
+                return surface;
+    }
+    cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(opaque) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_stride(opaque) != stride) {
+        cairo_surface_destroy(opaque);
+        return surface;
+    }
+    cairo_surface_flush(opaque);
+    std::memcpy(cairo_image_surface_get_data(opaque), data, static_cast<size_t>(stride) * height);
+    cairo_surface_mark_dirty(opaque);
+    cairo_surface_destroy(surface);
+    return opaque;
+}
+
 } // namespace
 
 RenderImage* RenderImage::Create(int width, int height) {
+    return Create(width, height, CAIRO_FORMAT_ARGB32);
+}
+
+RenderImage* RenderImage::Create(int width, int height, int format) {
     if (width < 1 || height < 1 || width > 4096 || height > 4096)
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface = cairo_image_surface_create(static_cast<cairo_format_t>(format), width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
@@ -58,7 +91,7 @@ RenderImage* RenderImage::FromPng(std::string_view bytes) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    return new RenderImage(surface);
+    return new RenderImage(WithoutAlphaIfOpaque(surface));
 }
 
 namespace {
@@ -92,7 +125,7 @@ RenderImage* RenderImage::FromBmp(std::string_view b) {
     uint64_t stride = (static_cast<uint64_t>(width) * bpp + 31) / 32 * 4;
     if (offset > b.size() || stride * static_cast<uint64_t>(rows) > b.size() - offset)
         return nullptr;
-    RenderImage* image = Create(width, static_cast<int>(rows));
+    RenderImage* image = Create(width, static_cast<int>(rows), CAIRO_FORMAT_RGB24); // BMP pixels are opaque
     if (image == nullptr)
         return nullptr;
     cairo_surface_flush(image->m_surface);
@@ -117,6 +150,24 @@ RenderImage* RenderImage::FromImageBytes(std::string_view bytes) {
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
         return FromBmp(bytes);
     return FromPng(bytes);
+}
+
+RenderImage* RenderImage::Copy() const {
+    cairo_format_t format = cairo_image_surface_get_format(m_surface);
+    RenderImage* copy = Create(Width(), Height(), format);
+    if (copy == nullptr)
+        return nullptr;
+    cairo_surface_flush(m_surface);
+    cairo_surface_flush(copy->m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    if (cairo_image_surface_get_stride(copy->m_surface) != stride) {
+        copy->Release();
+        return nullptr;
+    }
+    std::memcpy(cairo_image_surface_get_data(copy->m_surface), cairo_image_surface_get_data(m_surface),
+                static_cast<size_t>(stride) * Height());
+    cairo_surface_mark_dirty(copy->m_surface);
+    return copy;
 }
 
 RenderImage* RenderImage::Of(IQMRImage* image) {

@@ -22,9 +22,19 @@ void SkinImages::Clear() {
             if (image != nullptr)
                 image->Release();
     m_skins.clear();
+    m_resolved.clear();
 }
 
 SkinImages::Skin& SkinImages::Load(const std::wstring& skinPath) {
+    auto resolved = m_resolved.find(skinPath);
+    if (resolved != m_resolved.end())
+        return *resolved->second;
+    Skin& skin = Resolve(skinPath);
+    m_resolved.emplace(skinPath, &skin);
+    return skin;
+}
+
+SkinImages::Skin& SkinImages::Resolve(const std::wstring& skinPath) {
     std::wstring unitPath = qmr::frame::BesideProgram(skinPath.c_str());
     std::wstring key;
     for (wchar_t c : unitPath)

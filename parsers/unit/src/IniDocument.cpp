@@ -41,6 +41,7 @@ bool IsComment(const std::string& t) {
 
 bool IniDocument::Load(const std::string& hostPath) {
     m_lines.clear();
+    m_indexed = false;
     std::ifstream in(hostPath, std::ios::binary);
     if (!in)
         return false;
@@ -79,24 +80,39 @@ bool IniDocument::Save(const std::string& hostPath) const {
     return !ec;
 }
 
-std::optional<std::string> IniDocument::Get(const std::string& section, const std::string& key) const {
-    std::string want = Lower(section), wantKey = Lower(key), current;
-    for (const std::string& line : m_lines) {
+const std::unordered_map<std::string, size_t>& IniDocument::Index() const {
+    if (m_indexed)
+        return m_index;
+    m_index.clear();
+    std::string current;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const std::string& line = m_lines[i];
         if (auto s = SectionOf(line)) {
             current = *s;
             continue;
         }
         std::string t = Trim(line);
-        if (current != want || IsComment(t))
+        if (IsComment(t))
             continue;
         size_t eq = t.find('=');
-        if (eq != std::string::npos && Lower(Trim(t.substr(0, eq))) == wantKey)
-            return Trim(t.substr(eq + 1));
+        if (eq != std::string::npos)
+            m_index.emplace(current + '\0' + Lower(Trim(t.substr(0, eq))), i);
     }
-    return std::nullopt;
+    m_indexed = true;
+    return m_index;
+}
+
+std::optional<std::string> IniDocument::Get(const std::string& section, const std::string& key) const {
+    const auto& index = Index();
+    auto found = index.find(Lower(section) + '\0' + Lower(key));
+    if (found == index.end())
+        return std::nullopt;
+    std::string t = Trim(m_lines[found->second]);
+    return Trim(t.substr(t.find('=') + 1));
 }
 
 void IniDocument::Set(const std::string& section, const std::string& key, const std::string& value) {
+    m_indexed = false;
     std::string want = Lower(section), wantKey = Lower(key), current;
     size_t sectionEnd = std::string::npos; // index after the last line of the wanted section
     for (size_t i = 0; i < m_lines.size(); ++i) {

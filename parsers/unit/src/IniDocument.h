@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qmr::unit {
@@ -18,10 +19,18 @@ public:
 
     std::optional<std::string> Get(const std::string& section, const std::string& key) const;
     void Set(const std::string& section, const std::string& key, const std::string& value);
-    void Clear() { m_lines.clear(); }
+    void Clear() {
+        m_lines.clear();
+        m_indexed = false;
+    }
 
 private:
+    // Line of each value by lower-case "section\0key" (the first where a key repeats), made on the first
+    // look-up after a change.
+    const std::unordered_map<std::string, size_t>& Index() const;
     std::vector<std::string> m_lines;
+    mutable std::unordered_map<std::string, size_t> m_index;
+    mutable bool m_indexed = false;
 };
 
 } // namespace qmr::unit

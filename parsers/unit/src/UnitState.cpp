@@ -74,6 +74,8 @@ std::string UnitState::Raw(const std::string& key) const {
 void UnitState::SetRaw(const std::string& key, const std::string& value) {
     std::string section, name;
     SplitKey(key, section, name);
+    if (m_doc.Get(section, name) == value)
+        return; // already in the file
     m_doc.Set(section, name, value);
     if (!m_path.empty() && !m_doc.Save(m_path))
         Debug("[unit] cannot write " + m_path + "\r\n");

@@ -1,5 +1,6 @@
 // The Reg* functions over the process's one hive; every change is written to registry.reg before returning.
 #include "RegistryHive.h"
+#include "qmr/registry.h"
 #include "winreg.h"
 
 #include <algorithm>
@@ -109,12 +110,16 @@ bool HasWriteRight(REGSAM access) {
     return (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY | DELETE)) != 0;
 }
 
-// Saves after a change; the change stays in memory (and the hive dirty) when the file cannot be written.
+thread_local int t_batchDepth = 0; // open qmr::registry::Batch objects on this thread
+
+// Saves after a change (at the end of this thread's batch inside one); the change stays in memory (and the
+// hive dirty) when the file cannot be written.
 void Commit(State& s, const RegistryKey& key) {
     if (key.isVolatile())
         return;
     s.hive.markDirty();
-    s.hive.save();
+    if (t_batchDepth == 0)
+        s.hive.save();
 }
 
 void CopyName(const std::wstring& name, LPWSTR out) {
@@ -122,6 +127,20 @@ void CopyName(const std::wstring& name, LPWSTR out) {
 }
 
 } // namespace
+
+Batch::Batch() {
+    ++t_batchDepth;
+}
+
+Batch::~Batch() {
+    if (--t_batchDepth != 0)
+        return;
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (s.hive.dirty())
+        s.hive.save();
+}
+
 } // namespace qmr::registry
 
 using namespace qmr::registry;

@@ -13,7 +13,8 @@ using CtrlRecords = std::vector<std::unique_ptr<stCtrlData>>;
 
 // Parses layout XML; on any error writes one debug line naming the file and the fault and yields no records.
 bool ParseLayout(const char* data, size_t size, const std::wstring& nameForLog, CtrlRecords& records);
-// Reads a layout file beside the host program (or at a unit path).
+// Reads a layout file beside the host program (or at a unit path); a file read before and unchanged since
+// (size and time) is not parsed again.
 bool ReadLayoutFile(const WCHAR* fileName, CtrlRecords& records);
 // A deep copy of a record.
 void CopyCtrlData(const stCtrlData& from, stCtrlData& to);

@@ -8,6 +8,7 @@
 #include "HostMessages.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,8 +118,10 @@ public:
     // What the run showed: each noted step, then per page its sub-page and the controls it draws (shown,
     // on a shown page) by id, type and text, and why the others are not drawn.
     std::string Summary() const;
-    // Keeps the settings page's sub-page and drawn controls under label (a script's switch) for Summary.
+    // Keeps the settings page's sub-page and drawn controls under label (a script's switch) for Summary;
+    // the latest kMaxSteps are kept.
     void NoteStep(const std::string& label);
+    static constexpr size_t kMaxSteps = 1000;
 
     // Whether Start makes the dialer program's window "QmrDialer" (it does unless told otherwise before).
     void SetDialerWindow(bool on) { m_dialerWanted = on; }
@@ -161,7 +164,8 @@ private:
     int m_gpsReports = 0;
     std::vector<std::unique_ptr<HostedPage>> m_pages;
     std::vector<UINT> m_switches;
-    std::vector<std::string> m_steps;
+    std::deque<std::string> m_steps; // the latest kMaxSteps, so a long script stays the same size
+    size_t m_stepsLeftOut = 0;
     std::vector<std::wstring> m_dumpFiles;
     std::vector<std::wstring> m_dumpKeys;
     CQMRPage* m_containerRegistered = nullptr; // registered with the common parser for WM_COMM_INFO

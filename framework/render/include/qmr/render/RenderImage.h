@@ -17,13 +17,16 @@ class RenderImage final : public IQMRImage {
 public:
     // A transparent ARGB bitmap; null for a size outside 1..4096.
     static RenderImage* Create(int width, int height);
-    // Decodes PNG bytes; null when they are not a PNG Cairo can read or its header gives a side outside
-    // 1..4096 (checked before anything is decoded).
+    // Decodes PNG bytes (kept without alpha when every pixel is opaque); null when they are not a PNG Cairo
+    // can read or its header gives a side outside 1..4096 (checked before anything is decoded).
     static RenderImage* FromPng(std::string_view bytes);
-    // Decodes an uncompressed 24- or 32-bit BMP (bottom-up or top-down); null for anything else.
+    // Decodes an uncompressed 24- or 32-bit BMP (bottom-up or top-down) as an opaque image; null for
+    // anything else.
     static RenderImage* FromBmp(std::string_view bytes);
     // PNG or BMP by its header.
     static RenderImage* FromImageBytes(std::string_view bytes);
+    // A new image with the same pixels; null when out of memory.
+    RenderImage* Copy() const;
     // The RenderImage behind an image (no reference added), or null for any other image.
     static RenderImage* Of(IQMRImage* image);
 
@@ -42,6 +45,7 @@ public:
     int Height() const;
 
 private:
+    static RenderImage* Create(int width, int height, int format);
     explicit RenderImage(cairo_surface_t* surface) : m_surface(surface) {}
     ~RenderImage();
     std::atomic<ULONG> m_refs{1};

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace qmr::render {
@@ -33,7 +34,9 @@ private:
         std::map<int, RenderImage*> images; // null: tried and refused
     };
     Skin& Load(const std::wstring& skinPath);
-    std::map<std::wstring, Skin> m_skins; // by lower-case unit path
+    Skin& Resolve(const std::wstring& skinPath);
+    std::map<std::wstring, Skin> m_skins;               // by lower-case unit path
+    std::unordered_map<std::wstring, Skin*> m_resolved; // by the path as pages give it
 };
 
 } // namespace qmr::render

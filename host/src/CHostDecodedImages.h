@@ -1,0 +1,46 @@
+// CHostDecodedImages: the skin and picture images pages loaded lately, decoded, by file, stamp and index.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+
+namespace qmr::render {
+class RenderImage;
+}
+
+namespace qmr::host {
+
+// Pages load the same thumbnails and pictures on every visit: a copy of the decoded pixels is much cheaper
+// than reading and decoding the file again. A file changed on the device (size or time) is decoded anew.
+class CHostDecodedImages {
+public:
+    static CHostDecodedImages& Instance();
+    // A new copy of the image decoded from the file (unit path) lately, or null when none is kept.
+    qmr::render::RenderImage* Find(const std::wstring& unitPath, int imageId);
+    // Keeps a copy of the image decoded from the file; the oldest go past kMaxBytes.
+    void Keep(const std::wstring& unitPath, int imageId, const qmr::render::RenderImage& image);
+    void Clear();
+    static constexpr size_t kMaxBytes = 16u << 20;
+
+private:
+    struct Entry {
+        std::string hostPath;
+        int imageId = 0;
+        int64_t size = 0;
+        int64_t mtimeNs = 0;
+        qmr::render::RenderImage* image = nullptr;
+        size_t bytes = 0;
+    };
+    static bool Stamp(const std::wstring& unitPath, std::string& hostPath, int64_t& size, int64_t& mtimeNs);
+    void Drop(std::list<Entry>::iterator it);
+
+    std::mutex m_mutex;
+    std::list<Entry> m_entries; // most recent first
+    size_t m_bytes = 0;
+};
+
+} // namespace qmr::host
