@@ -72,28 +72,6 @@ bool ListSubPages(qmr::host::Host& host) {
     return true;
 }
 
-// Every page plug-in in \Windows: libraries that export QueryPageId.
-std::vector<std::wstring> DevicePlugins() {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found = {};
-    HANDLE find = FindFirstFileW(L"\\Windows\\*.dll", &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::wstring path = std::wstring(L"\\Windows\\") + found.cFileName;
-        HMODULE module = LoadLibraryW(path.c_str());
-        if (module == nullptr)
-            continue;
-        if (GetProcAddress(module, "QueryPageId") != nullptr &&
-            GetProcAddress(module, "CreatePage") != nullptr)
-            names.push_back(path);
-        FreeLibrary(module);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The screen in a window on the real clock until it is closed; the mouse is the finger.
 int RunWindow(qmr::host::Host& host) {
     qmr::render::ScreenWindow window;
@@ -193,7 +171,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (pages.empty())
-        pages = DevicePlugins();
+        pages = qmr::host::DevicePlugins();
     if (pages.empty())
         std::printf("qmrhost: the device holds no page plug-ins in \\Windows\n");
     for (const std::wstring& file : pages) {

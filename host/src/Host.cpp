@@ -782,4 +782,25 @@ std::string Host::Summary() const {
     return out;
 }
 
+std::vector<std::wstring> DevicePlugins() {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found = {};
+    HANDLE find = FindFirstFileW(L"\\Windows\\*.dll", &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::wstring path = std::wstring(L"\\Windows\\") + found.cFileName;
+        HMODULE module = LoadLibraryW(path.c_str());
+        if (module == nullptr)
+            continue;
+        if (GetProcAddress(module, "QueryPageId") != nullptr &&
+            GetProcAddress(module, "CreatePage") != nullptr)
+            names.push_back(path);
+        FreeLibrary(module);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 } // namespace qmr::host

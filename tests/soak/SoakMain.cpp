@@ -23,26 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::wstring> DevicePlugins() {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found = {};
-    HANDLE find = FindFirstFileW(L"\\Windows\\*.dll", &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::wstring path = std::wstring(L"\\Windows\\") + found.cFileName;
-        HMODULE module = LoadLibraryW(path.c_str());
-        if (module == nullptr)
-            continue;
-        if (GetProcAddress(module, "QueryPageId") != nullptr &&
-            GetProcAddress(module, "CreatePage") != nullptr)
-            names.push_back(path);
-        FreeLibrary(module);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
-}
-
 size_t ControlCount(const qmr::host::Host& host) {
     size_t n = 0;
     for (const auto* list : host.DisplayLists())
@@ -124,7 +104,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qmrsoak: %s\n", error.c_str());
             return 1;
         }
-        for (const std::wstring& file : DevicePlugins())
+        for (const std::wstring& file : qmr::host::DevicePlugins())
             if (!host.LoadPage(file, error))
                 std::fprintf(stderr, "qmrsoak: %s\n", error.c_str());
         host.Turn();

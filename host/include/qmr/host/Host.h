@@ -41,6 +41,9 @@ struct HostedPage {
     int tipRefreshes = 0; // WM_TIP_REFRESH received on the page window
 };
 
+// Every page plug-in in the device's \Windows (libraries that export QueryPageId and CreatePage), sorted.
+std::vector<std::wstring> DevicePlugins();
+
 // Everything runs on the thread that calls Start; the device must be selected before.
 class Host {
 public:
