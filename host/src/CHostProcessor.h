@@ -48,6 +48,7 @@ public:
     HWND GpsWindow() const { return m_gpsWnd; }
     int GpsRefreshes() const { return m_gpsRefreshes; }
     const CHostGpsReceiver& Gps() const { return m_gps; }
+    CHostGpsReceiver& Gps() { return m_gps; }
 
     // QueryState questions.
     static constexpr int kStateGpsFix = 1;        // 1 with a fix, 0 while searching

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -36,6 +37,7 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 480;
 constexpr int kSettingsPage = 17;
 constexpr int kTipPage = 255;
+constexpr UINT_PTR kGpsTimer = 0x6B5;
 
 typedef int (*PFN_QUERYPAGEID)(int*);
 typedef int (*PFN_CREATEPAGE)(CQMRPage**, int);
@@ -189,8 +191,24 @@ bool Host::Start(std::string& error) {
     }
     m_menuToken = unit::SimUnit::Instance().SubscribeMenuKeys(
         [this](UINT key, UINT subPage) { OnMenuKey(key, subPage); });
+    SetTimer(m_hostWnd, kGpsTimer, kGpsReportMs, nullptr);
     m_started = true;
     return true;
+}
+
+void Host::ReportGps() {
+    if (m_processor == nullptr || !m_processor->Gps().HasFix())
+        return;
+    if (unit::SimUnit::Instance().Inject(unit::Server::Setting,
+                                         unit::Report::GpsMonitor(m_processor->Gps().MonitorTexts())))
+        ++m_gpsReports;
+}
+
+void Host::GpsFix(double latitude, double longitude, double speed) {
+    if (m_processor == nullptr)
+        return;
+    m_processor->Gps().SetPosition(latitude, longitude, speed);
+    ReportGps();
 }
 
 void Host::OnMenuKey(UINT key, UINT subPage) {
@@ -310,6 +328,8 @@ bool Host::LoadPage(const std::wstring& file, std::string& error) {
 }
 
 void Host::Stop() {
+    if (m_hostWnd != nullptr)
+        KillTimer(m_hostWnd, kGpsTimer);
     if (m_touchCtrl != nullptr) {
         m_touchCtrl->Release();
         m_touchCtrl = nullptr;
@@ -469,6 +489,10 @@ LRESULT CALLBACK Host::HostWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
             if (!self->Switch(static_cast<UINT>(wParam), error))
                 qmr::debuglog::Write(L"[host] menu key " + std::to_wstring(lParam) + L": " +
                                      qmr::WideFromUtf8(error) + L"\r\n");
+            return 0;
+        }
+        if (msg == WM_TIMER && wParam == kGpsTimer) {
+            self->ReportGps();
             return 0;
         }
         if (msg == WM_QMRHOST_LANGUAGE) {
@@ -641,6 +665,16 @@ std::string Host::Dump() const {
     for (size_t i = 0; i < m_switches.size(); ++i)
         out += (i ? "," : "") + std::to_string(m_switches[i]);
     out += "],\"wallpaper\":" + (m_wallpaper != nullptr ? m_wallpaper->Json() : std::string("null"));
+    if (m_processor != nullptr) {
+        const CHostGpsReceiver& gps = m_processor->Gps();
+        char position[96];
+        std::snprintf(position, sizeof position, "\"latitude\":%.6f,\"longitude\":%.6f,\"speed\":%.1f",
+                      gps.Latitude(), gps.Longitude(), gps.Speed());
+        out += ",\"gps\":{\"fix\":" + std::string(gps.HasFix() ? "true" : "false") +
+               ",\"satellites\":" + std::to_string(gps.Satellites()) + "," + position +
+               ",\"resets\":" + std::to_string(gps.Resets()) +
+               ",\"reports\":" + std::to_string(m_gpsReports) + "}";
+    }
     out += ",\"calls\":[";
     first = true;
     for (const unit::CallRecord& call : unit::SimUnit::Instance().Calls()) {

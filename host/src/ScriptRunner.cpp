@@ -168,6 +168,18 @@ bool WriteDump(Host& host, const std::string& path, std::string& error) {
     }
     return true;
 }
+// A decimal number in [low, high], the whole word.
+bool Decimal(const std::string& word, double& out, double low, double high) {
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    double v = std::strtod(word.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !(v >= low && v <= high))
+        return false;
+    out = v;
+    return true;
+}
+
 // "wifi add NAME AUTH ENCRYPTION SIGNAL" | "wifi remove NAME" | "wifi card on|off": the unit's networks and
 // card; NAME is a word or "...".
 bool WifiLine(const std::vector<std::string>& w, std::string& error) {
@@ -384,6 +396,14 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
     } else if (verb == "wifi") {
         if (!WifiLine(w, error))
             return false;
+    } else if (verb == "gps") {
+        double latitude = 0, longitude = 0, speed = 0;
+        if (w.size() != 4 || !Decimal(w[1], latitude, -90, 90) || !Decimal(w[2], longitude, -180, 180) ||
+            !Decimal(w[3], speed, 0, 2000)) {
+            error = "gps takes LATITUDE LONGITUDE SPEED (degrees -90-90, -180-180, km/h 0-2000)";
+            return false;
+        }
+        m_host.GpsFix(latitude, longitude, speed);
     } else if (verb == "wait") {
         if (!need(1))
             return false;

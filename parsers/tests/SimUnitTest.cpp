@@ -14,6 +14,8 @@
 #include <parsers/QMRWifiInfo.h>
 #include <parsers/QMRSettingParser.h>
 
+#include "stGpsMonDatas.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -840,6 +842,40 @@ TEST_F(SimUnitTest, the_call_log_keeps_the_latest_calls_of_a_long_run) {
     EXPECT_LE(calls.size(), 20000u);
     EXPECT_GE(calls.size(), 10000u);
     EXPECT_EQ(L"RequestInfo", calls.back().operation);
+}
+
+// The GPS monitor report carries string objects: the unit builds them from its texts at each delivery
+// (queued ones too), and nothing else may be sent as that report.
+TEST_F(SimUnitTest, the_gps_monitor_report_is_a_record_of_strings_built_by_the_unit) {
+    auto page = attach(Server::Setting);
+    std::vector<std::wstring> seen;
+    auto callBack = [](UINT msg, WPARAM w, LPARAM l, void* ctx) -> LRESULT {
+        auto* out = static_cast<std::vector<std::wstring>*>(ctx);
+        if (msg == WM_SETTING_INFO && w == kReportGpsMonitor && l != 0)
+            for (const CQMRString& s : reinterpret_cast<const stGpsMonDatas*>(l)->strings)
+                out->push_back(static_cast<LPCWSTR>(s));
+        return 1;
+    };
+    ASSERT_EQ(S_OK, unit().RegisterCallBack(page, callBack, &seen));
+
+    EXPECT_TRUE(unit().Inject(Server::Setting, Report::GpsMonitor({L"Fix: 3D", L"", L": 8", L": 1 N"})));
+    const std::vector<std::wstring> expected = {L"Fix: 3D", L"", L": 8", L": 1 N", L"", L""};
+    EXPECT_EQ(expected, seen);
+
+    seen.clear();
+    EXPECT_TRUE(unit().Queue(Server::Setting, Report::GpsMonitor({L"queued", L"", L": 5"})));
+    unit().Pump();
+    ASSERT_EQ(6u, seen.size());
+    EXPECT_EQ(L"queued", seen[0]);
+    EXPECT_EQ(L": 5", seen[2]);
+
+    seen.clear();
+    EXPECT_FALSE(
+        unit().Inject(Server::Setting, Report::Record(WM_SETTING_INFO, kReportGpsMonitor,
+                                                      std::vector<BYTE>(sizeof(stGpsMonDatas), 0x41))));
+    EXPECT_FALSE(unit().Inject(Server::Setting, Report::Text(WM_SETTING_INFO, kReportGpsMonitor, L"text")));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(qmr::debuglog::Contains(L"GPS monitor record is built by the unit"));
 }
 
 TEST_F(SimUnitTest, the_3g_state_is_answered_as_the_units_value_and_refused_as_a_record_or_text) {

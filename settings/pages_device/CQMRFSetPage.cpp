@@ -41,8 +41,19 @@ LOGFONTW PageFont(LONG height, LONG weight) {
     return font;
 }
 
+// The unit's colour for an item's name, lightened towards white when too dark to read on the dark row.
 COLORREF ItemColour(const stFSetItemInfo& item) {
-    return static_cast<COLORREF>((item.nRed & 0xFF) | (item.nGreen & 0xFF) << 8 | (item.nBlue & 0xFF) << 16);
+    int red = item.nRed & 0xFF, green = item.nGreen & 0xFF, blue = item.nBlue & 0xFF;
+    constexpr int kLeastLuma = 140; // of 255
+    const int luma = (299 * red + 587 * green + 114 * blue) / 1000;
+    if (luma < kLeastLuma) {
+        // Keep the hue, mix in enough white to reach the least brightness.
+        const int share = (kLeastLuma - luma) * 256 / (255 - luma); // of 256
+        red += (255 - red) * share / 256;
+        green += (255 - green) * share / 256;
+        blue += (255 - blue) * share / 256;
+    }
+    return static_cast<COLORREF>(red | green << 8 | blue << 16);
 }
 
 // The unit has at most FSET_MAX_ITEMS items; a count outside 0 to that is taken as the nearest.

@@ -227,8 +227,13 @@ void CQMRFXPSetPage::UpdateBntsShow(const stFXPBtnsStatus* status) {
                 c->SendCtrlCmd(CTRLCMD_SETBITMAP, status->nMarks[b.key - 24] != 0 ? 1 : 0, 0);
         }
     }
-    if (IQMRCtrlBase* c = GetCtrl(kSwitch))
+    if (IQMRCtrlBase* c = GetCtrl(kSwitch)) {
         c->SendCtrlCmd(CTRLCMD_SETCHECK, static_cast<WPARAM>(static_cast<LONG>(status->nCheck)), 0);
+        // Its one picture per state: on keeps the pressed look, with light text.
+        const bool on = status->nCheck != 0;
+        c->SetCtrlImage(m_szSkinPath, 2, on ? 5 : 6, 5);
+        c->SetCtrlColors(4, on ? kTextLight : kTextDark, kTextLight, kTextLight, kTextLight);
+    }
 }
 
 // Mode 0 (or -1 read at start) and 1 choose the button's text and key; 2 only its text.

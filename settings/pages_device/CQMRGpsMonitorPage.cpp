@@ -112,7 +112,7 @@ void CQMRGpsMonitorPage::CreateCtrls() {
         return GetCtrl(static_cast<int>(id));
     };
 
-    make(CTRLTYPE_PICTURE, kBackground, 206, 68, 590, 418, {2});
+    make(CTRLTYPE_PICTURE, kBackground, 206, 68, 590, 408, {2}); // ends above the screen's edge
     const POINT labelAt[] = {{225, 375}, {425, 375}, {225, 420}, {425, 420}};
     for (UINT i = 0; i < 4; ++i) {
         if (IQMRCtrlBase* c = make(CTRLTYPE_LABEL, kLabels[i], labelAt[i].x, labelAt[i].y, 180, 45, {})) {
@@ -122,8 +122,9 @@ void CQMRGpsMonitorPage::CreateCtrls() {
         }
     }
     make(CTRLTYPE_BUTTON, IDC_SETTING_MONITORBTNRESET, 668, 373, 92, 82, {1, 0, 1, 0});
-    if (IQMRCtrlBase* c = make(CTRLTYPE_TEXTBOX, kTextArea, 227, 72, 215, 263, {})) {
+    if (IQMRCtrlBase* c = make(CTRLTYPE_TEXTBOX, kTextArea, 237, 80, 199, 250, {})) {
         c->SetCtrlFont(1, &font);
+        c->SetTextFormat(16); // DT_WORDBREAK: the receiver's lines from the top
         c->SendCtrlCmd(TEXTBOXCMD_SETUP1027, 1000, 0);
     }
     if (IQMRCtrlBase* c = make(CTRLTYPE_PICTURE, kOverlay, 200, 65, 600, 415, {3}))

@@ -5,11 +5,7 @@
 
 #include "CQMRSettingBase.h"
 #include "CQMRString.h"
-
-// Report kind 254: 0 the text area's text, 1 not shown, 2-5 the values after labels 4-7.
-struct stGpsMonDatas {
-    CQMRString strings[6];
-};
+#include "stGpsMonDatas.h"
 
 class CQMRGpsMonitorPage : public CQMRSettingBase {
 public:

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 const WCHAR kLang[] = L"ShotCupLang.lng";
@@ -12,8 +14,19 @@ constexpr UINT kMenuButton = 1891;
 constexpr UINT kGridBack = 1936;
 constexpr UINT kBand = 1938;
 constexpr UINT kDragIcon = 1939;
+constexpr UINT kFirstSlot = 1981; // the drop slots over the bar, 1981-1987, shown while dragging
+
+constexpr int kGridImage = 40;      // 590x270: up to three rows
+constexpr int kTallGridImage = 52;  // 590x350: four rows and more, down to the bar
+constexpr int kSlotImage = 56;      // a drop slot
+constexpr int kSlotUnderImage = 57; // the slot under the finger
+constexpr int kSlotWidth = 106;
+constexpr int kSlotHeight = 60;
 
 constexpr int kColumns = 7;
+constexpr int kGridLeft = 192, kGridTop = 61, kGridWidth = 590, kGridHeight = 270, kTallGridHeight = 350;
+constexpr int kIconSize = 68, kIconPitchX = 84, kIconPitchY = 90, kIconTop = 72, kTallIconTop = 66;
+constexpr int kIconTextTop = 44;   // the name's line inside the icon
 constexpr UINT kCenteredLine = 37; // DT_CENTER | DT_VCENTER | DT_SINGLELINE
 constexpr COLORREF kIconText = 0xE5E5E5;
 constexpr COLORREF kIconTextDown = 0xFF8000;
@@ -45,9 +58,9 @@ const FuncRecord kFuncs[] = {
     {8, 1959, 20, 11, {35, 34, 35, 35}, true, 2, 5},    {9, 1961, 13, 17, {29, 28, 29, 28}, false, 1, 3},
     {10, 1948, 10, 6, {42, 41, 42, 42}, true, 0, 1},    {11, 1949, 9, 8, {9, 8, 9, 9}, true, 1, 2},
     {12, 1944, 11, 1, {3, 2, 5, 4}, true, 0, 3},        {13, 1952, 8, 5, {9, 8, 9, 9}, true, 1, 0},
-    {15, 1955, 12, 12, {11, 10, 11, 11}, true, 1, 1},   {16, 1967, 63, 18, {N, N, N, N}, false, 1, 6},
+    {15, 1955, 12, 12, {11, 10, 11, 11}, true, 1, 1},   {16, 1967, 63, 18, {45, 46, 45, 45}, false, 1, 6},
     {17, 1962, 16, 16, {29, 28, 29, 28}, false, 2, 0},  {18, 1966, 90, 15, {5, 4, 5, 5}, true, 2, 1},
-    {19, 1963, 18, 228, {N, N, N, N}, false, 2, 2},     {20, 1965, 17, 14, {N, N, N, N}, true, 2, 3},
+    {19, 1963, 18, 228, {47, 53, 47, 47}, false, 2, 2}, {20, 1965, 17, 14, {54, 55, 54, 54}, true, 2, 3},
     {21, 1964, 19, 25, {37, 36, 37, 37}, true, 2, 4},   {22, 1960, 21, 10, {1, 0, 1, 1}, true, 0, 0},
     {23, 1950, 4, 9, {1, 0, 1, 1}, true, 0, 2},         {25, 1972, 104, 24, {15, 14, 15, 14}, false, 6, 3},
     {26, 1968, 169, 20, {19, 18, 19, 18}, false, 6, 2}, {27, 1973, 111, 26, {44, 43, 44, 43}, false, 6, 6},
@@ -172,6 +185,7 @@ LRESULT CQMRShotCupSetPage::OnLButtonDown(UINT flags, POINT pt) {
 
 LRESULT CQMRShotCupSetPage::OnMouseMove(UINT flags, POINT pt) {
     if (m_bDragging) {
+        ShowSlots(TRUE, pt);
         if (IQMRCtrlBase* drag = GetCtrlById(kDragIcon)) {
             drag->ShowCtrl(CTRL_SHOW);
             drag->MoveCtrlTo(pt.x - kDragHalf, pt.y - kDragHalf, kDragSize, kDragSize);
@@ -251,9 +265,9 @@ void CQMRShotCupSetPage::CreateMainButtons() {
     IQMRCtrlBase* out = nullptr;
     RECT r;
     if (GetCtrlById(kGridBack) == nullptr) {
-        SetRect(&r, 192, 61, 192 + 590, 61 + 270);
+        SetRect(&r, kGridLeft, kGridTop, kGridLeft + kGridWidth, kGridTop + kGridHeight);
         CreateCtrl(m_nPageId, m_nSubPageId, m_pfnCtrlCallBack, m_pCallBackParam, m_hPageWnd, &out,
-                   CTRLTYPE_PICTURE, kGridBack, &r, m_szSkinPath, 1, 40);
+                   CTRLTYPE_PICTURE, kGridBack, &r, m_szSkinPath, 1, kGridImage);
     }
     if (GetCtrlById(kBand) == nullptr) {
         SetRect(&r, 192, 342, 192 + 590, 342 + 66);
@@ -290,6 +304,19 @@ void CQMRShotCupSetPage::CreateMainButtons() {
         m_vtBtns.push_back(icon);
     }
 
+    for (int j = 0; j < kSlotCount; ++j) {
+        const UINT id = kFirstSlot + static_cast<UINT>(j);
+        if (GetCtrlById(static_cast<int>(id)) != nullptr)
+            continue;
+        SetRectEmpty(&r);
+        out = nullptr;
+        CreateCtrl(m_nPageId, m_nSubPageId, m_pfnCtrlCallBack, m_pCallBackParam, m_hPageWnd, &out,
+                   CTRLTYPE_PICTURE, id, &r, m_szSkinPath, 1, kSlotImage);
+        if (IQMRCtrlBase* slot = GetCtrlById(static_cast<int>(id))) {
+            slot->EnableCtrl(FALSE);
+            slot->ShowCtrl(CTRL_HIDE);
+        }
+    }
     if (GetCtrlById(kDragIcon) == nullptr) {
         SetRectEmpty(&r);
         CreateCtrl(m_nPageId, m_nSubPageId, m_pfnCtrlCallBack, m_pCallBackParam, m_hPageWnd, &out,
@@ -306,11 +333,22 @@ void CQMRShotCupSetPage::CreateMainButtons() {
 }
 
 void CQMRShotCupSetPage::MoveShotCupCtrls() {
+    // Up to three rows keep their pitch in the grid; more rows close up and the grid reaches down to the
+    // bar, so every offered function stays on the screen.
+    const int rows = static_cast<int>((m_vtBtns.size() + kColumns - 1) / kColumns);
+    const bool tall = rows > 3;
+    const int top = tall ? kTallIconTop : kIconTop;
+    const int lastTop = kBarTop - 2 - kIconSize;
+    const int pitch = tall ? std::min(kIconPitchY, (lastTop - top) / (rows - 1)) : kIconPitchY;
+    if (IQMRCtrlBase* grid = GetCtrlById(kGridBack)) {
+        grid->SetCtrlImage(m_szSkinPath, 1, tall ? kTallGridImage : kGridImage);
+        grid->MoveCtrlTo(kGridLeft, kGridTop, kGridWidth, tall ? kTallGridHeight : kGridHeight);
+    }
     for (size_t i = 0; i < m_vtBtns.size(); ++i) {
-        const int column = static_cast<int>(i % kColumns);
-        const int row = static_cast<int>(i / kColumns);
-        m_vtBtns[i]->MoveCtrlTo(202 + 84 * column, 72 + 90 * row, 68, 68);
-        m_vtBtns[i]->MoveTextRect(202 + 84 * column, 116 + 90 * row, 68, 20);
+        const int x = 202 + kIconPitchX * static_cast<int>(i % kColumns);
+        const int y = top + pitch * static_cast<int>(i / kColumns);
+        m_vtBtns[i]->MoveCtrlTo(x, y, kIconSize, kIconSize);
+        m_vtBtns[i]->MoveTextRect(x, y + kIconTextTop, kIconSize, 20);
     }
 }
 
@@ -370,4 +408,23 @@ void CQMRShotCupSetPage::OnSetShotCupState(POINT pt) {
 void CQMRShotCupSetPage::HideDragIcon() {
     if (IQMRCtrlBase* drag = GetCtrlById(kDragIcon))
         drag->ShowCtrl(CTRL_HIDE);
+    ShowSlots(FALSE, POINT{-1, -1});
+}
+
+void CQMRShotCupSetPage::ShowSlots(BOOL show, POINT finger) {
+    for (int j = 0; j < kSlotCount; ++j) {
+        IQMRCtrlBase* slot = GetCtrlById(static_cast<int>(kFirstSlot) + j);
+        if (slot == nullptr)
+            continue;
+        const RECT& r = m_rcSlots[j];
+        if (!show || IsRectEmpty(&r)) {
+            slot->ShowCtrl(CTRL_HIDE);
+            continue;
+        }
+        const int image = PtInRect(&r, finger) ? kSlotUnderImage : kSlotImage;
+        slot->SetCtrlImage(m_szSkinPath, 1, image);
+        slot->MoveCtrlTo(r.left + (r.right - r.left - kSlotWidth) / 2,
+                         r.top + (r.bottom - r.top - kSlotHeight) / 2, kSlotWidth, kSlotHeight);
+        slot->ShowCtrl(CTRL_SHOW);
+    }
 }

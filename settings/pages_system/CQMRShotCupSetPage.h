@@ -67,6 +67,8 @@ private:
     void OnFuncFlags(const stMcuFuncFlags* flags);
     void OnKeyTable(const stShotCupKeys* keys);
     void HideDragIcon();
+    // The drop slots of the bar while dragging, the one under the finger marked.
+    void ShowSlots(BOOL show, POINT finger);
 
     std::vector<IQMRCtrlBase*> m_vtBtns;
     stShotCupBtnInfo m_arBtnInfo[kRecordCount];

@@ -60,6 +60,8 @@ const int kHueSteps = 36; // slider range 0-36, ten degrees a step
 const int kItemFontHeight = 24;
 const UINT kLabelFormat = 6;
 const UINT kPresetFormat = 37;
+const COLORREF kPresetText = 0x202020;
+const COLORREF kChosenText = 0xFFFFFF;
 
 LOGFONTW SystemFont(int height) {
     LOGFONTW font = {};
@@ -187,7 +189,7 @@ void CQMRSystemSetPage::CreateCtrls() {
         if (item.pCtrl != nullptr) {
             const LOGFONTW font = SystemFont(def.fontHeight);
             item.pCtrl->SetTextFormat(kPresetFormat);
-            item.pCtrl->SetCtrlColors(4, 0x202020, 0xFFFFFF, 0x202020, 0xFFFFFF);
+            item.pCtrl->SetCtrlColors(4, kPresetText, kChosenText, kPresetText, kChosenText);
             item.pCtrl->SetCtrlFont(1, &font);
         }
         if (m_stItemMask.nWords[def.maskWord] != 0)
@@ -254,6 +256,21 @@ void CQMRSystemSetPage::SendSkinHue(int hue) {
         m_pCommParser->SendCommand(COMM_CMD_SKINCOLOR, static_cast<WPARAM>(hue), static_cast<LPARAM>(hue));
 }
 
+void CQMRSystemSetPage::MarkPreset(int hue) {
+    for (const PresetDef& preset : kPresets) {
+        IQMRCtrlBase* button = GetCtrl(static_cast<int>(preset.id));
+        if (button == nullptr)
+            continue;
+        if (preset.hue == hue) {
+            button->SetCtrlImage(m_szSkinPath, 4, 2, 2, 2, 2);
+            button->SetCtrlColors(4, kChosenText, kChosenText, kChosenText, kChosenText);
+        } else {
+            button->SetCtrlImage(m_szSkinPath, 4, 3, 2, 3, 2);
+            button->SetCtrlColors(4, kPresetText, kChosenText, kPresetText, kChosenText);
+        }
+    }
+}
+
 LRESULT CQMRSystemSetPage::DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_COMMAND) {
         const UINT id = static_cast<UINT>(wParam);
@@ -285,6 +302,7 @@ LRESULT CQMRSystemSetPage::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_COMM_INFO && (wParam == WPARAM_COMM_SKINHUE || wParam == WPARAM_COMM_SKINCOLOR)) {
         if (IQMRCtrlBase* slider = GetCtrl(static_cast<int>(kHueSlider)))
             slider->SendCtrlCmd(SLIDERCMD_SETPOS, static_cast<WPARAM>((lParam / 10) % (kHueSteps + 1)), 0);
+        MarkPreset(static_cast<int>(lParam));
     } else if (msg == WM_SETTING_INFO) {
         OnSettingInfo(static_cast<UINT>(wParam), lParam);
     }

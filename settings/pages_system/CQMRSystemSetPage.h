@@ -52,5 +52,7 @@ private:
     IQMRCtrlBase* MakeCtrl(const GUID& type, UINT id, const RECT& rect, std::vector<int> images);
     void ShowSwitchState(UINT switchId, int32_t state);
     void SendSkinHue(int hue);
+    // The preset of the skin's hue shows as chosen (the pressed look kept); the others as usual.
+    void MarkPreset(int hue);
     int SliderValue(IQMRCtrlBase* slider);
 };

@@ -216,7 +216,8 @@ void CQMRTimeSetPage::CreateCtrls() {
         const WCHAR* format;
     };
     const Column columns[] = {
-        {IDC_YEAR_BACK, IDC_YEAR_FORWARD, IDC_YEAR_LIST, 211, 64, kFirstYear, kLastYear, L"%d"},
+        {IDC_YEAR_BACK, IDC_YEAR_FORWARD, IDC_YEAR_LIST, 211, 80, kFirstYear, kLastYear,
+         L"%d"}, // room for 4 digits
         {IDC_MONTH_BACK, IDC_MONTH_FORWARD, IDC_MONTH_LIST, 331, 64, 1, 12, L"%02d"},
         {IDC_DAY_BACK, IDC_DAY_FORWARD, IDC_DAY_LIST, 451, 64, 1, 31, L"%02d"},
         {IDC_HOUR_BACK, IDC_HOUR_FORWARD, 0, 583, 0, 0, 0, nullptr},
@@ -227,7 +228,9 @@ void CQMRTimeSetPage::CreateCtrls() {
         MakeCtrl(c.forward, CTRLTYPE_BUTTON, c.left, 343, 64, 64, {11, 10});
         if (c.list == 0)
             continue;
-        IQMRCtrlBase* list = MakeCtrl(c.list, CTRLTYPE_SPINLIST, c.left, 291, c.width, 47, {});
+        // Centred under its arrows.
+        IQMRCtrlBase* list =
+            MakeCtrl(c.list, CTRLTYPE_SPINLIST, c.left - (c.width - 64) / 2, 291, c.width, 47, {});
         if (list == nullptr)
             continue;
         list->SetCtrlFont(1, &font);

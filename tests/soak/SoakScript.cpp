@@ -113,6 +113,8 @@ std::string SoakScript::Payload(int carries, size_t size) {
         return "int " + Number();
     case unit::Carries::Address:
         return Below(2) ? "int 0" : "int " + Number();
+    case unit::Carries::GpsMonitor: // a script's value or bytes there are refused, but the null record
+        return Below(2) ? "int " + Number() : "bytes " + Hex(static_cast<size_t>(1 + Below(64)));
     case unit::Carries::Text:
         if (Below(5) == 0) { // as record bytes, terminated or not
             std::string hex = Hex(static_cast<size_t>(Below(40)));

@@ -53,6 +53,8 @@ std::vector<ReportShape> MakeShapes() {
         Text(WM_COMM_INFO, WPARAM_COMM_TCONVER),
         Text(WM_COMM_INFO, WPARAM_COMM_MEDIAVER),
         Text(WM_COMM_INFO, WPARAM_COMM_SERIALNO),
+        // Setting parser: the GPS monitor.
+        {WM_SETTING_INFO, kReportGpsMonitor, 0, Carries::GpsMonitor},
         // Audio parser (items 0-17 are added below).
         {WM_AUDIO_INFO, WPARAM_AUDIO_ATBU, sizeof(STAUDIOATBU)},
         {WM_AUDIO_INFO, WPARAM_AUDIO_ATBUEX, sizeof(STAUDIOATBUEX)},
@@ -81,7 +83,6 @@ std::vector<ReportShape> MakeShapes() {
         {WM_SETTING_INFO, kReportFxpMode, sizeof(stFXPModeInfo)},
         {WM_SETTING_INFO, kReportFxpState, 1},
         {WM_SETTING_INFO, kReportLogoEnable, kLogoIds * sizeof(int32_t)},
-        Address(WM_SETTING_INFO, 254), // the GPS monitor's texts: string objects
         // Factory parser.
         {WM_FSETTING_INFO, WPARAM_FSET_VALUES, FSET_MAX_ITEMS * sizeof(int32_t)},
         {WM_FSETTING_INFO, WPARAM_FSET_COUNT, sizeof(int32_t)},
@@ -140,6 +141,8 @@ const char* KindName(Report::Kind kind) {
         return "a record";
     case Report::Kind::Text:
         return "a text";
+    case Report::Kind::GpsMonitor:
+        return "the GPS monitor's texts";
     case Report::Kind::Value:
         break;
     }
@@ -153,7 +156,15 @@ std::string Mismatch(const ReportShape& shape, const Report& r, bool fromUnit) {
     if (r.textPointerAt != SIZE_MAX && (shape.carries != Carries::Record || r.kind != Report::Kind::Record ||
                                         r.textPointerAt != shape.textAt))
         return "its text pointer is not where its record keeps one";
+    // The GPS monitor's texts become string objects only where the code carries them.
+    if ((r.kind == Report::Kind::GpsMonitor) != (shape.carries == Carries::GpsMonitor) &&
+        !(null && shape.carries == Carries::GpsMonitor))
+        return shape.carries == Carries::GpsMonitor
+                   ? "the GPS monitor record is built by the unit from texts"
+                   : std::string("its code does not carry ") + KindName(r.kind);
     switch (shape.carries) {
+    case Carries::GpsMonitor:
+        return "";
     case Carries::Value:
         if (r.kind == Report::Kind::Value)
             return "";

@@ -8,6 +8,9 @@
 #include "qmr/text.h"
 
 #include <parsers/QMRBluetoothParser.h>
+#include <parsers/QMRSettingParser.h>
+
+#include "stGpsMonDatas.h"
 
 #include "qmr/clock.h"
 #include <cstdio>
@@ -56,6 +59,7 @@ LPARAM ParamOf(const Report& r) {
     case Report::Kind::Text:
         return reinterpret_cast<LPARAM>(r.text.c_str());
     case Report::Kind::Value:
+    case Report::Kind::GpsMonitor: // built at delivery
         break;
     }
     return r.value;
@@ -229,6 +233,14 @@ struct SimUnit::Impl {
                 if (report.textPointerAt + sizeof text <= record.size())
                     std::memcpy(record.data() + report.textPointerAt, &text, sizeof text);
                 r.callback(report.message, report.wParam, reinterpret_cast<LPARAM>(record.data()), r.context);
+                continue;
+            }
+            if (report.kind == Report::Kind::GpsMonitor) {
+                // Lives while the callback runs; the page copies what it shows.
+                stGpsMonDatas record;
+                for (size_t i = 0; i < kGpsMonitorTexts && i < report.texts.size(); ++i)
+                    record.strings[i] = report.texts[i].c_str();
+                r.callback(report.message, report.wParam, reinterpret_cast<LPARAM>(&record), r.context);
                 continue;
             }
             r.callback(report.message, report.wParam, ParamOf(report), r.context);

@@ -68,4 +68,14 @@ Report Report::Text(UINT message, WPARAM wParam, std::wstring text) {
     return r;
 }
 
+Report Report::GpsMonitor(std::vector<std::wstring> texts) {
+    Report r;
+    r.message = WM_SETTING_INFO;
+    r.wParam = kReportGpsMonitor;
+    r.kind = Kind::GpsMonitor;
+    texts.resize(kGpsMonitorTexts);
+    r.texts = std::move(texts);
+    return r;
+}
+
 } // namespace qmr::unit

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(FSetPageTest, creation_lays_out_hidden_items_from_the_parser_and_shows_the_notice) {
     SimUnit::Instance().SetIntSetting("factory.2.value", 1);
-    SimUnit::Instance().SetIntSetting("factory.3.colour", 0x102030);
+    SimUnit::Instance().SetIntSetting("factory.3.colour", 0xC0E0F0);
     ASSERT_EQ(Open(), 1);
     EXPECT_EQ(m_page->m_nItemCount, 20);
     EXPECT_EQ(m_page->m_nFactoryMode, 0);
@@ -86,7 +86,7 @@ TEST_F(FSetPageTest, creation_lays_out_hidden_items_from_the_parser_and_shows_th
     }
     const stCtrlState& item3 = State(kToggle0 + 3);
     EXPECT_EQ(item3.text, L"Item 4");
-    EXPECT_EQ(item3.colors, (std::vector<COLORREF>{0x302010})); // red in the low byte
+    EXPECT_EQ(item3.colors, (std::vector<COLORREF>{0xF0E0C0})); // red in the low byte
     EXPECT_TRUE(item3.hasFont);
     EXPECT_EQ(item3.font.lfHeight, 18);
     EXPECT_EQ(std::wstring(item3.font.lfFaceName), L"Tahoma");
@@ -212,6 +212,25 @@ TEST_F(FSetPageTest, a_count_report_redraws_page_zero_only_when_the_count_change
     EXPECT_EQ(ShownToggles(), Range(0, 4));
 }
 
+// The row is dark: a colour too dark to read there is mixed with white, keeping its hue; light ones stay.
+TEST_F(FSetPageTest, item_colours_too_dark_for_the_row_are_lightened) {
+    Open(20);
+    struct Case {
+        int red, green, blue;
+        COLORREF shown;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0x8B8B8B},       {0x10, 0x20, 0x30, 0x958C84}, {0, 0, 255, 0xFF7C7C},
+        {255, 255, 255, 0xFFFFFF}, {0xFF, 0xC0, 0x00, 0x00C0FF},
+    };
+    for (const Case& c : cases) {
+        stFSetItemInfo item{2, 7, c.red, c.green, c.blue, L"Item"};
+        EXPECT_EQ(m_page->WindowProc(WM_FSETTING_INFO, 3, reinterpret_cast<LPARAM>(&item)), 1);
+        EXPECT_EQ(State(kToggle0 + 2).colors, (std::vector<COLORREF>{c.shown}))
+            << c.red << " " << c.green << " " << c.blue;
+    }
+}
+
 TEST_F(FSetPageTest, a_count_outside_the_units_items_is_taken_as_the_nearest) {
     Open(20);
     ReportMode(1);
@@ -230,10 +249,10 @@ TEST_F(FSetPageTest, a_count_outside_the_units_items_is_taken_as_the_nearest) {
 
 TEST_F(FSetPageTest, an_item_report_renames_recolours_and_rebinds_one_toggle) {
     Open(20);
-    stFSetItemInfo item{5, 77, 0x1FF, 0x02, 0x03, L"Reverse camera"};
+    stFSetItemInfo item{5, 77, 0x1FF, 0xC2, 0xC3, L"Reverse camera"};
     EXPECT_EQ(m_page->WindowProc(WM_FSETTING_INFO, 3, reinterpret_cast<LPARAM>(&item)), 1);
     EXPECT_EQ(State(kToggle0 + 5).text, L"Reverse camera");
-    EXPECT_EQ(State(kToggle0 + 5).colors, (std::vector<COLORREF>{0x0302FF})); // low bytes only
+    EXPECT_EQ(State(kToggle0 + 5).colors, (std::vector<COLORREF>{0xC3C2FF})); // low bytes only
     bool viaCommon = true;
     EXPECT_EQ(m_page->GetPageCtrlKeyID(kToggle0 + 5, viaCommon), 77u);
 

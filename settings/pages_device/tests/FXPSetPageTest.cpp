@@ -113,13 +113,18 @@ TEST_F(FXPPageTest, every_status_word_marks_only_its_own_key_button_and_word_5_n
     }
 }
 
-TEST_F(FXPPageTest, the_check_word_reaches_the_switch_unchanged_and_a_null_record_changes_nothing) {
+TEST_F(FXPPageTest,
+       the_check_word_reaches_the_switch_unchanged_shows_its_state_and_a_null_record_changes_nothing) {
     Open();
     for (int32_t check : {0, 1, 2, -1, 7}) {
         stFXPBtnsStatus r{};
         r.nCheck = check;
         ReportMarks(r);
         EXPECT_EQ(State(1716).checked, check);
+        // On shows the pressed picture with light text, off the usual one.
+        EXPECT_EQ(State(1716).images, check != 0 ? std::vector<int>({5, 5}) : std::vector<int>({6, 5}))
+            << check;
+        EXPECT_EQ(State(1716).colors.at(0), check != 0 ? 0xE5E5E5u : 0x080808u) << check;
     }
     stFXPBtnsStatus r{};
     r.nMarks[3] = 1;

@@ -144,11 +144,11 @@ TEST_F(GpsMonitorPageTest, opening_makes_the_controls_and_binds_the_monitor_wind
         std::vector<int> images;
     };
     const Expected made[] = {
-        {1737, CTRLTYPE_PICTURE, {206, 68, 796, 486}, {2}},
+        {1737, CTRLTYPE_PICTURE, {206, 68, 796, 476}, {2}}, // on the screen
         {1738, CTRLTYPE_LABEL, {225, 375, 405, 420}, {}},
         {1741, CTRLTYPE_LABEL, {425, 420, 605, 465}, {}},
         {kReset, CTRLTYPE_BUTTON, {668, 373, 760, 455}, {1, 0, 1, 0}},
-        {kTextArea, CTRLTYPE_TEXTBOX, {227, 72, 442, 335}, {}},
+        {kTextArea, CTRLTYPE_TEXTBOX, {237, 80, 436, 330}, {}}, // clear of its frame
         {kOverlay, CTRLTYPE_PICTURE, {200, 65, 800, 480}, {3}},
         {kProgress, CTRLTYPE_SLIDER, {290, 245, 710, 300}, {4, 5}},
     };

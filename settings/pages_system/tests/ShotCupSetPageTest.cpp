@@ -17,6 +17,8 @@ using qmr::unit::Server;
 using qmr::unit::SimUnit;
 
 constexpr UINT kDragIcon = 1939;
+constexpr UINT kGridBack = 1936;
+constexpr UINT kFirstSlot = 1981;
 
 // Every function: icon id, key code, the feature bit that offers it, offered before any feature block.
 struct Func {
@@ -217,6 +219,61 @@ TEST_F(ShotCupPageTest, a_block_marked_invalid_keeps_the_offered_functions_in_re
     EXPECT_EQ(Show(State(1980).rect), Show(286, 72, 68, 68));
     m_page->OnLButtonDown(0, POINT{210, 170}); // where an earlier icon of the second row was
     EXPECT_FALSE(m_page->IsDragging());
+}
+
+// Every function offered: five rows close up so that the last one ends above the bar, none overlapping,
+// and the grid behind them reaches down to the bar.
+TEST_F(ShotCupPageTest, more_than_three_rows_close_up_above_the_bar_with_the_tall_grid_behind) {
+    Open();
+    std::vector<std::pair<int, int>> all;
+    for (int byte = 0; byte < 8; ++byte)
+        for (int bit = 0; bit < 8; ++bit)
+            all.emplace_back(byte, bit);
+    Report(Flags(all));
+    const std::vector<UINT> shown = ShownIcons();
+    ASSERT_EQ(shown.size(), 34u);
+    std::vector<RECT> rects;
+    for (UINT id : shown) {
+        const RECT r = State(id).rect;
+        EXPECT_GE(r.top, 61) << id;
+        EXPECT_LE(r.bottom, 414) << id; // the bar's top
+        EXPECT_EQ(r.bottom - r.top, 68) << id;
+        for (const RECT& other : rects) {
+            RECT both;
+            EXPECT_FALSE(IntersectRect(&both, &r, &other)) << id;
+        }
+        rects.push_back(r);
+    }
+    EXPECT_EQ(Show(State(1940).rect), Show(202, 66, 68, 68));
+    EXPECT_EQ(Show(State(kGridBack).rect), Show(192, 61, 590, 350));
+    EXPECT_EQ(State(kGridBack).images, (std::vector<int>{52}));
+
+    // Back to one row: the grid and pitch as before.
+    Report(Flags({{0, 0}}));
+    EXPECT_EQ(Show(State(1960).rect), Show(202, 72, 68, 68));
+    EXPECT_EQ(Show(State(kGridBack).rect), Show(192, 61, 590, 270));
+    EXPECT_EQ(State(kGridBack).images, (std::vector<int>{40}));
+}
+
+// While a function is dragged, the bar's slots show, the one under the finger marked; they go with the drop.
+TEST_F(ShotCupPageTest, the_slots_show_while_dragging_and_mark_the_one_under_the_finger) {
+    Open();
+    Report(Flags({{0, 0}}));
+    Report(Table(4, {1, 2, 3, 4})); // slots 200 wide
+    m_page->OnLButtonDown(0, POINT{230, 100});
+    m_page->OnMouseMove(0, POINT{650, 440});
+    for (UINT j = 0; j < 7; ++j) {
+        const stCtrlState& slot = State(kFirstSlot + j);
+        EXPECT_EQ(slot.visible, j < 4) << j;
+        EXPECT_FALSE(slot.enabled) << j;
+        if (j < 4) {
+            EXPECT_EQ(Show(slot.rect), Show(200 * static_cast<int>(j) + 47, 417, 106, 60)) << j;
+            EXPECT_EQ(slot.images, (std::vector<int>{j == 3 ? 57 : 56})) << j;
+        }
+    }
+    m_page->OnLButtonUp(0, POINT{650, 450});
+    for (UINT j = 0; j < 7; ++j)
+        EXPECT_FALSE(State(kFirstSlot + j).visible) << j;
 }
 
 TEST_F(ShotCupPageTest, the_key_table_lays_out_up_to_seven_slots_of_800_by_count_along_the_bottom) {

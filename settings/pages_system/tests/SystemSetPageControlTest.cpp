@@ -110,15 +110,23 @@ TEST(SystemSetPageHue, the_slider_follows_the_hue_the_common_parser_reports) {
     EXPECT_EQ(9, rig.State(1903).sliderValue);
 }
 
-TEST(SystemSetPageHue, presets_send_their_hue_to_the_unit) {
+TEST(SystemSetPageHue, presets_send_their_hue_to_the_unit_and_the_reported_one_shows_as_chosen) {
     SystemRig rig;
     const std::pair<UINT, int> presets[] = {{1894, 0}, {1895, 280}, {1896, 150}, {1897, 185}};
+    const std::vector<int> chosen = {2, 2, 2, 2}, usual = {3, 2, 3, 2};
     for (const auto& [id, hue] : presets) {
         SimUnit::Instance().ClearCalls();
         rig.Tap(id);
         EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{hue, hue}}), SystemRig::HueCommands()) << id;
         EXPECT_EQ(hue, SimUnit::Instance().IntSetting("comm.skin_color")) << id;
+        for (const auto& [other, otherHue] : presets)
+            EXPECT_EQ(other == id ? chosen : usual, rig.State(other).images) << id << " then " << other;
     }
+    // A hue no preset has marks none.
+    ASSERT_TRUE(
+        SimUnit::Instance().Inject(Server::Comm, Report::Value(WM_COMM_INFO, WPARAM_COMM_SKINHUE, 90)));
+    for (const auto& [id, hue] : presets)
+        EXPECT_EQ(usual, rig.State(id).images) << id;
 }
 
 TEST(SystemSetPageHue, arrows_step_the_hue_within_the_range_and_the_report_moves_the_slider) {

@@ -59,16 +59,9 @@ TEST(SystemSetPage, labels_switches_and_presets_carry_their_texts_fonts_keys_and
     SystemRig rig;
     EXPECT_EQ(std::wstring(L"Settings"), rig.page->GetTitleText());
     const std::map<UINT, std::wstring> texts = {
-        {1562, L"Key Beep"},
-        {1564, L"Mirror Cam"},
-        {1566, L"Brake Alert"},
-        {1568, L"Auto Dimming"},
-        {1572, L"Nav Mix"},
-        {1573, L"Wheel Keys"},
-        {1894, L"Red"},
-        {1895, L"Blue"},
-        {1896, L"Green"},
-        {1897, L"Cyan"},
+        {1562, L"Key Beep"}, {1564, L"Mirror Cam"}, {1566, L"Brake Alert"}, {1568, L"Auto Dimming"},
+        {1572, L"Nav Mix"},  {1573, L"Wheel Keys"}, {1894, L"Red"},         {1895, L"Blue"},
+        {1896, L"Green"},    {1897, L"Cyan"},
     };
     for (const auto& [id, text] : texts)
         EXPECT_EQ(text, rig.State(id).text) << id;
@@ -85,10 +78,16 @@ TEST(SystemSetPage, labels_switches_and_presets_carry_their_texts_fonts_keys_and
         EXPECT_EQ(key, rig.page->GetPageCtrlKeyID(id, viaCommon)) << id;
         EXPECT_FALSE(viaCommon) << id;
     }
+    // The unit's hue (0) is the first preset's: it shows as chosen.
     for (UINT id : kPresets) {
-        EXPECT_EQ(std::vector<int>({3, 2, 3, 2}), rig.State(id).images) << id;
+        const bool chosen = id == 1894;
+        EXPECT_EQ(chosen ? std::vector<int>({2, 2, 2, 2}) : std::vector<int>({3, 2, 3, 2}),
+                  rig.State(id).images)
+            << id;
         EXPECT_EQ(37u, rig.State(id).textFormat) << id;
-        EXPECT_EQ(std::vector<COLORREF>({0x202020, 0xFFFFFF, 0x202020, 0xFFFFFF}), rig.State(id).colors)
+        EXPECT_EQ(chosen ? std::vector<COLORREF>(4, 0xFFFFFF)
+                         : std::vector<COLORREF>({0x202020, 0xFFFFFF, 0x202020, 0xFFFFFF}),
+                  rig.State(id).colors)
             << id;
         EXPECT_EQ(id == 1894 ? 24 : 26, rig.State(id).font.lfHeight) << id;
     }

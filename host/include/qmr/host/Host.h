@@ -107,6 +107,11 @@ public:
     bool TipCommand(const stTipCommand& command, std::string& error);
     bool IconBar(bool on, std::string& error);
 
+    // The GPS receiver's fix moves (degrees north and east, km/h) and is reported at once when the
+    // receiver has a fix; while it has one, the fix is reported every kGpsReportMs too.
+    void GpsFix(double latitude, double longitude, double speed);
+    static constexpr UINT kGpsReportMs = 1000;
+
     // The dump: pages with every control, the unit's call log, the debug log (UTF-8 JSON).
     std::string Dump() const;
     // What the run showed: each noted step, then per page its sub-page and the controls it draws (shown,
@@ -138,6 +143,8 @@ private:
     // The finger goes down on the page's top-most shown control under it, if any (held until the up).
     void PressCtrl(HostedPage& page, POINT pt);
     int SubPageOf(const HostedPage& page) const;
+    // The setting parser's GPS monitor report of the receiver's fix; nothing while it has none.
+    void ReportGps();
     std::string PageSummary(const HostedPage& page, bool listDrawn) const;
 
     bool m_started = false;
@@ -151,6 +158,7 @@ private:
     std::unique_ptr<CHostHeadBand> m_headBand;
     UINT m_subPage = 0;
     int m_menuToken = 0;
+    int m_gpsReports = 0;
     std::vector<std::unique_ptr<HostedPage>> m_pages;
     std::vector<UINT> m_switches;
     std::vector<std::string> m_steps;

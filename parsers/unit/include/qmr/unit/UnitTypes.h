@@ -37,9 +37,14 @@ const wchar_t* ServerName(Server server);
 
 enum class KeyAction { Down, Hold, Up };
 
-// One report: the message, wParam, and lParam as a value, a record or a text that the unit owns.
+// The setting parser's GPS monitor report and how many texts its record holds.
+inline constexpr UINT kReportGpsMonitor = 254;
+inline constexpr size_t kGpsMonitorTexts = 6;
+
+// One report: the message, wParam, and lParam as a value, a record or a text that the unit owns, or
+// the GPS monitor record (texts the unit turns into string objects at each delivery).
 struct Report {
-    enum class Kind { Value, Record, Text };
+    enum class Kind { Value, Record, Text, GpsMonitor };
 
     UINT message = 0;
     WPARAM wParam = 0;
@@ -53,6 +58,9 @@ struct Report {
     static Report Value(UINT message, WPARAM wParam, LPARAM value);
     static Report Record(UINT message, WPARAM wParam, std::vector<BYTE> bytes);
     static Report Text(UINT message, WPARAM wParam, std::wstring text);
+    // The setting parser's report 254; texts[0] the monitor's text, [2-5] the four values (6 texts).
+    static Report GpsMonitor(std::vector<std::wstring> texts);
+    std::vector<std::wstring> texts;
     // A record whose pointer at offset points to text while the report is delivered.
     template <class T>
     static Report RecordWithText(UINT message, WPARAM wParam, const T& record, size_t offset,
@@ -72,7 +80,8 @@ struct Report {
 // (RecordSizes.cpp): a record of at least its size, a text with its terminator within kReportTextMax
 // characters (as text, or as a record holding it), a value, or an address of one of the unit's own objects
 // (only the unit makes those; from outside only the null one). A null record or text is always taken.
-enum class Carries { Value, Record, Text, Address };
+// GpsMonitor: the record of string objects the unit builds from a GpsMonitor report's texts.
+enum class Carries { Value, Record, Text, Address, GpsMonitor };
 struct ReportShape {
     UINT message;
     WPARAM wParam;
