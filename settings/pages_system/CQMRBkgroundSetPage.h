@@ -43,6 +43,9 @@ public:
     int HitTestThumbnail(POINT pt);
     // The picture search over the card, on a thread of its own (argument: the page).
     static DWORD WINAPI ProcSreachPic(LPVOID param);
+    // Copies the card picture at path to the copy the registry names (stored) and the kept copy on the
+    // flash; false when a copy failed.
+    static bool CopyUserPicture(const CString& path, CString& stored);
 
 private:
     static constexpr int kThumbs = 6;
@@ -56,7 +59,6 @@ private:
     void PagePrevious();
     void PageNext();
     void Apply();
-    bool CopyUserPicture(const CString& path, CString& stored);
     void StoreWallpaper(const WCHAR* value, DWORD index);
 
     // The search thread's side.

@@ -1,6 +1,7 @@
 // CStringListFile: writing a list of texts to its file and reading it back.
 #include "CStringListFile.h"
 
+#include "FileReplace.h"
 #include "IniText.h"
 
 #include <string>
@@ -14,35 +15,12 @@ const int kSeparatorLength = 3;
 // A list is written whole to "<file>.new" first, then takes the file's place, so that a write cut short
 // anywhere leaves the old list or the new one.
 CQMRString NewPath(const CQMRString& path) {
-    CQMRString result(path);
-    result += L".new";
-    return result;
-}
-CQMRString OldPath(const CQMRString& path) {
-    CQMRString result(path);
-    result += L".old";
-    return result;
-}
-bool Exists(const CQMRString& path) {
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+    return CQMRString(static_cast<const WCHAR*>(NewFilePath(path)));
 }
 
 // The file to read: the list itself, or the new one a cut-short replacement left in its place.
 CQMRString PathToRead(const CQMRString& path) {
-    return !Exists(path) && Exists(NewPath(path)) ? NewPath(path) : path;
-}
-
-// Moves the new file over the list: the old list moves aside first and comes back when the move fails.
-bool ReplaceWithNewFile(const CQMRString& path) {
-    DeleteFileW(OldPath(path));
-    if (Exists(path) && !MoveFileW(path, OldPath(path)))
-        return false;
-    if (!MoveFileW(NewPath(path), path)) {
-        MoveFileW(OldPath(path), path);
-        return false;
-    }
-    DeleteFileW(OldPath(path));
-    return true;
+    return CQMRString(static_cast<const WCHAR*>(FileToRead(path)));
 }
 
 } // namespace
@@ -130,7 +108,7 @@ int CStringListFile::Write(std::vector<CQMRString> list) {
     }
 
     // A replacement cut short before its new file took the list's place is finished first.
-    if (!Exists(m_strPath) && Exists(NewPath(m_strPath)) && !MoveFileW(NewPath(m_strPath), m_strPath))
+    if (!FinishCutShortReplace(m_strPath))
         return 0;
     HANDLE file = CreateFileW(NewPath(m_strPath), GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, NULL);

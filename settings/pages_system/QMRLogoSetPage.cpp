@@ -7,6 +7,7 @@
 #include "CQMRString.h"
 #include "CSectionLockGuard.h"
 #include "CStringListFile.h"
+#include "FileReplace.h"
 #include "WallpaperPictureRules.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
@@ -71,7 +72,7 @@ CString LogoCfgPath() {
 CString CurrentUserLogo() {
     const CString folder = UserLogoFolder();
     for (const WCHAR* name : {L"\\DefineLogoShow.png", L"\\DefineLogoShow.bmp"}) {
-        const CString path = folder + name;
+        const CString path = FileToRead(folder + name);
         if (FileExists(path))
             return path;
     }
@@ -112,46 +113,6 @@ CString CardFolder() {
         return CString();
     value[255] = L'\0';
     return CString(L"\\") + value;
-}
-
-// Writes data into a new file beside path, so the old file stays whole until the new one is complete.
-// The new file is removed again when the volume lacks room or a write fails.
-bool WriteBeside(const CString& path, const CString& temp, const BYTE* data, DWORD size) {
-    const int cut = path.ReverseFind(L'\\');
-    const CString folder = cut > 0 ? path.Left(cut) : CString(L"\\");
-    ULARGE_INTEGER available;
-    available.QuadPart = 0;
-    if (!GetDiskFreeSpaceExW(folder, &available, nullptr, nullptr) || available.QuadPart < size)
-        return false;
-    HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, data, size, &written, nullptr) && written == size;
-    CloseHandle(file);
-    if (!ok)
-        DeleteFileW(temp);
-    return ok;
-}
-
-// Puts the finished new file in the place of path; the old file comes back when that fails.
-bool ReplaceWith(const CString& path, const CString& temp) {
-    const CString old = path + L".old";
-    DeleteFileW(old);
-    const bool hadOld = FileExists(path);
-    if (hadOld && !MoveFileW(path, old)) {
-        DeleteFileW(temp);
-        return false;
-    }
-    if (!MoveFileW(temp, path)) {
-        if (hadOld)
-            MoveFileW(old, path);
-        DeleteFileW(temp);
-        return false;
-    }
-    if (hadOld)
-        DeleteFileW(old);
-    return true;
 }
 
 } // namespace
@@ -550,30 +511,20 @@ int QMRLogoSetPage::ApplyLogo() {
 
     // Every new file is written beside the one it replaces first; only when all are whole do they take
     // their places, so a failed write leaves the unit with its old logo and choice.
-    struct Target {
-        CString path, temp;
-    };
-    std::vector<Target> targets;
     const CString folder = LogoFolder();
     if (!FolderExists(folder))
         CreateDirectoryW(folder, nullptr);
-    targets.push_back({folder + L"\\Logo.bmp", folder + L"\\Logo.bmp.new"});
+    std::vector<CString> targets = {folder + L"\\Logo.bmp"};
     const CString userFolder = UserLogoFolder();
     if (!internal) {
-        targets.push_back({userFolder + L"\\DefineLogo.bmp", userFolder + L"\\DefineLogo.bmp.new"});
+        targets.push_back(userFolder + L"\\DefineLogo.bmp");
         // The current user logo that the page lists first and frames when it opens again.
-        targets.push_back({userFolder + L"\\DefineLogoShow.bmp", userFolder + L"\\DefineLogoShow.bmp.new"});
+        targets.push_back(userFolder + L"\\DefineLogoShow.bmp");
     }
-    bool written = true;
-    for (size_t i = 0; i < targets.size() && written; ++i) {
-        written = targets[i].temp.GetLength() <= kMaxPathChars &&
-                  WriteBeside(targets[i].path, targets[i].temp, data, size);
-        if (!written)
-            for (size_t j = 0; j < i; ++j)
-                DeleteFileW(targets[j].temp);
-    }
-    for (size_t i = 0; i < targets.size() && written; ++i)
-        written = ReplaceWith(targets[i].path, targets[i].temp);
+    const bool fits = std::all_of(targets.begin(), targets.end(), [](const CString& path) {
+        return NewFilePath(path).GetLength() <= kMaxPathChars;
+    });
+    const bool written = fits && ReplaceFilesWith(targets, data, size);
     if (!written) {
         NKDbgPrintfW(L"---PQD---ApplyLogo: %s could not be written\r\n", static_cast<const WCHAR*>(folder));
         delete[] data;

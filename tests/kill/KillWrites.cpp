@@ -2,8 +2,10 @@
 // the file then reads as the last version written whole or the one after it: never torn, never lost.
 //   kill_writes [kills per file [seed]]          the test (every file)
 //   kill_writes write KIND DEVICE FIRST          writes versions FIRST, FIRST + 1, ... until killed
-//   kill_writes read KIND DEVICE                 prints the version the file holds, or -1
+//   kill_writes read KIND DEVICE                 prints the version each file of KIND holds, -1 for none
+#include "CQMRBkgroundSetPage.h"
 #include "CStringListFile.h"
+#include "FileReplace.h"
 #include "IniSectionFile.h"
 #include "qmr/unit/SimUnit.h"
 
@@ -12,10 +14,12 @@
 #include "qmr/testing/TempDevice.h"
 #include "qmr/text.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -24,9 +28,16 @@
 
 namespace {
 
-const char* const kKinds[] = {"registry", "unit", "ini", "list"};
+const char* const kKinds[] = {"registry", "unit", "ini", "list", "rasinfo", "wallpaper", "logo", "logocfg"};
 const WCHAR kIniPath[] = L"\\QMRFlash\\Kill.ini";
 const WCHAR kListPath[] = L"\\QMRFlash\\Kill.cfg";
+// Where the 3G page, the wallpaper page and the logo page keep their files on a unit with both volumes.
+const WCHAR kRasInfoPath[] = L"\\QMRFlash\\RasInfo.ini";
+const WCHAR kCardPicture[] = L"\\Storagecard\\Kill.bmp";
+const WCHAR* const kWallpaperCopies[] = {L"\\QMRFlash\\$QMR$\\Kill.bmp", L"\\NANDFlash\\DefineSelf.bmp"};
+const WCHAR* const kLogoFiles[] = {L"\\QMRFlash\\$QMR$\\Logo\\Logo.bmp", L"\\NANDFlash\\DefineLogo.bmp",
+                                   L"\\NANDFlash\\DefineLogoShow.bmp"};
+const WCHAR kLogoCfgPath[] = L"\\QMRFlash\\Logo.cfg";
 const WCHAR kRegistryKey[] = L"Software\\QMR\\Kill";
 // Every version carries this much text beside its number, so that a write takes long enough to be hit.
 const std::wstring kPadding(6000, L'p');
@@ -43,6 +54,37 @@ long VersionOf(const std::wstring& text) {
     return std::wcstol(text.c_str() + 8, nullptr, 10);
 }
 
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+bool WriteWholeFile(const WCHAR* path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+// The version a picture copy holds, read where the page's readers look: -1 when there is none.
+long PictureVersion(const WCHAR* path) {
+    HANDLE file = CreateFileW(FileToRead(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    std::string bytes(kPadding.size() + 64, '\0');
+    DWORD got = 0;
+    const bool read = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    if (!read)
+        return -2;
+    bytes.resize(got);
+    return VersionOf(std::wstring(bytes.begin(), bytes.end()));
+}
+
 void Write(const std::string& kind, long version) {
     const std::wstring text = VersionText(version);
     if (kind == "registry") {
@@ -57,15 +99,38 @@ void Write(const std::string& kind, long version) {
         qmr::unit::SimUnit::Instance().SetIntSetting("audio.item5", version);
     } else if (kind == "ini") {
         WriteIniString(L"S", L"V", CString(text.c_str()), kIniPath);
-    } else {
+    } else if (kind == "list") {
         std::vector<CQMRString> items = {CQMRString(text.c_str()), CQMRString(L"second"),
                                          CQMRString(L"third")};
         CStringListFile(CQMRString(kListPath)).Write(items);
+    } else if (kind == "rasinfo") {
+        // The current connection as the 3G page stores it: the operator's keys, then the country.
+        CStringArray keys, values;
+        keys.Add(L"OPERATOR");
+        values.Add(text.c_str());
+        keys.Add(L"APN");
+        values.Add(L"internet");
+        keys.Add(L"COUNTRY");
+        values.Add(L"Kill");
+        WriteIniSectionFile(L"CurRas", keys, values, kRasInfoPath);
+    } else if (kind == "wallpaper") {
+        if (!WriteWholeFile(kCardPicture, Narrow(text)))
+            std::exit(3);
+        CString stored;
+        CQMRBkgroundSetPage::CopyUserPicture(kCardPicture, stored);
+    } else if (kind == "logo") {
+        const std::string bytes = Narrow(text);
+        ReplaceFilesWith(std::vector<CString>(std::begin(kLogoFiles), std::end(kLogoFiles)),
+                         reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    } else {
+        CQMRString index;
+        index.Format(L"%ld", version);
+        CStringListFile(CQMRString(kLogoCfgPath)).Write(std::vector<CQMRString>{index});
     }
 }
 
 // The version the file holds: -1 for none, -2 for anything that is not a whole version.
-long Read(const std::string& kind) {
+long ReadOne(const std::string& kind) {
     if (kind == "registry") {
         HKEY key = nullptr;
         if (RegOpenKeyExW(HKEY_CURRENT_USER, kRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
@@ -95,11 +160,42 @@ long Read(const std::string& kind) {
         const CString text = ReadIniString(L"S", L"V", L"\x01", kIniPath);
         return text == L"\x01" ? -1 : VersionOf(std::wstring(text.GetString(), text.GetLength()));
     }
+    if (kind == "rasinfo") {
+        if (ReadIniString(L"CurRas", L"COUNTRY", L"", kRasInfoPath) != L"Kill" ||
+            ReadIniString(L"CurRas", L"APN", L"", kRasInfoPath) != L"internet")
+            return GetFileAttributesW(FileToRead(kRasInfoPath)) == INVALID_FILE_ATTRIBUTES ? -1 : -2;
+        const CString text = ReadIniString(L"CurRas", L"OPERATOR", L"", kRasInfoPath);
+        return VersionOf(std::wstring(text.GetString(), text.GetLength()));
+    }
+    if (kind == "logocfg") {
+        std::vector<CQMRString> items;
+        if (CStringListFile(CQMRString(kLogoCfgPath)).Read(items) == 0)
+            return -1;
+        if (items.size() != 1 || items[0].IsEmpty())
+            return -2;
+        wchar_t* end = nullptr;
+        const long value = std::wcstol(items[0], &end, 10);
+        return *end == L'\0' ? value : -2;
+    }
     std::vector<CQMRString> items;
     if (CStringListFile(CQMRString(kListPath)).Read(items) != 3 || items[1] != L"second" ||
         items[2] != L"third")
         return items.empty() ? -1 : -2;
     return VersionOf(std::wstring(items[0], items[0].GetLength()));
+}
+
+// The version each file of kind holds: the picture kinds write several files, each of them old or new.
+std::vector<long> Read(const std::string& kind) {
+    std::vector<long> versions;
+    if (kind == "wallpaper")
+        for (const WCHAR* path : kWallpaperCopies)
+            versions.push_back(PictureVersion(path));
+    else if (kind == "logo")
+        for (const WCHAR* path : kLogoFiles)
+            versions.push_back(PictureVersion(path));
+    else
+        versions.push_back(ReadOne(kind));
+    return versions;
 }
 
 // Runs this program with args; its standard output (all of it, once it ended) in out.
@@ -150,23 +246,52 @@ long LastDone(const std::string& output, long fallback) {
     return std::strtol(output.c_str() + at + 5, nullptr, 10);
 }
 
-long ReadInChild(const std::string& self, const std::string& kind, const std::string& device) {
+std::vector<long> ReadInChild(const std::string& self, const std::string& kind, const std::string& device) {
     int out = -1;
     const pid_t pid = Start({self, "read", kind, device}, out);
     const std::string text = Drain(out);
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -3;
-    return std::strtol(text.c_str(), nullptr, 10);
+        return {-3};
+    std::vector<long> versions;
+    char* end = nullptr;
+    for (const char* at = text.c_str();; at = end) {
+        const long version = std::strtol(at, &end, 10);
+        if (end == at)
+            break;
+        versions.push_back(version);
+    }
+    return versions;
+}
+
+// The files of the page-written kinds: removed now and then, so that first writes are killed too.
+std::vector<std::wstring> FilesOf(const std::string& kind) {
+    if (kind == "rasinfo")
+        return {kRasInfoPath};
+    if (kind == "wallpaper")
+        return std::vector<std::wstring>(std::begin(kWallpaperCopies), std::end(kWallpaperCopies));
+    if (kind == "logo")
+        return std::vector<std::wstring>(std::begin(kLogoFiles), std::end(kLogoFiles));
+    if (kind == "logocfg")
+        return {kLogoCfgPath};
+    return {};
+}
+
+void RemoveFiles(const std::vector<std::wstring>& files) {
+    for (const std::wstring& file : files)
+        for (const WCHAR* suffix : {L"", L".new", L".old"})
+            DeleteFileW((file + suffix).c_str());
 }
 
 int RunTest(const std::string& self, int kills, unsigned seed) {
     std::mt19937 random(seed);
-    int failures = 0, hitMidRun = 0;
+    int failures = 0, hitMidRun = 0, firstWrites = 0;
     for (const char* kind : kKinds) {
+        const int hitBefore = hitMidRun;
         qmr::testing::TempDevice device;
-        device.makeDir("QMRFlash");
+        for (const char* folder : {"QMRFlash/$QMR$/Logo", "NANDFlash", "Storagecard"})
+            device.makeDir(folder);
         // What must survive every write beside the version.
         if (std::string(kind) == "registry") {
             HKEY key = nullptr;
@@ -180,12 +305,26 @@ int RunTest(const std::string& self, int kills, unsigned seed) {
         } else if (std::string(kind) == "ini") {
             WriteIniString(L"T", L"Keep", L"kept", kIniPath);
         }
-        Write(kind, 0);
-        long current = 0;
+        const std::vector<std::wstring> files = FilesOf(kind);
+        // The page-written files start missing: the first kill may cut their very first write.
+        long current = -1;
+        if (files.empty()) {
+            Write(kind, 0);
+            current = 0;
+        }
         const std::string root = device.root().string();
         for (int k = 0; k < kills; ++k) {
+            if (!files.empty() && k % 8 == 7) {
+                RemoveFiles(files);
+                current = -1;
+            }
+            firstWrites += current == -1;
             int out = -1;
             const pid_t pid = Start({self, "write", kind, root, std::to_string(current + 1)}, out);
+            if (pid <= 0) {
+                std::fprintf(stderr, "kill_writes: no writer process\n");
+                return 1;
+            }
             const std::string ready = ReadLine(out);
             usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 12000)(random)));
             kill(pid, SIGKILL);
@@ -193,19 +332,32 @@ int RunTest(const std::string& self, int kills, unsigned seed) {
             waitpid(pid, &status, 0);
             const long done = LastDone(ready + Drain(out), current);
             hitMidRun += done > current;
-            const long found = ReadInChild(self, kind, root);
-            if (found != done && found != done + 1) {
-                std::fprintf(stderr, "kill_writes: %s after kill %d: reads as %ld, expected %ld or %ld\n",
-                             kind, k, found, done, done + 1);
+            const std::vector<long> found = ReadInChild(self, kind, root);
+            long oldest = done + 1;
+            bool whole = !found.empty();
+            for (const long version : found) {
+                whole = whole && (version == done || version == done + 1);
+                oldest = std::min(oldest, version);
+            }
+            if (!whole) {
+                std::string seen;
+                for (const long version : found)
+                    seen += " " + std::to_string(version);
+                std::fprintf(stderr, "kill_writes: %s after kill %d: reads as%s, expected %ld or %ld\n", kind,
+                             k, seen.c_str(), done, done + 1);
                 ++failures;
                 break;
             }
-            current = found;
+            // The next writer starts after the oldest file: each file then holds its version or the next.
+            current = oldest;
         }
-        std::printf("kill_writes: %s: %d kills, last version %ld\n", kind, kills, current);
+        std::printf("kill_writes: %s: %d kills, %d after at least one whole write, last version %ld\n", kind,
+                    kills, hitMidRun - hitBefore, current);
     }
-    std::printf("kill_writes: %d kills in all, %d after at least one whole write, %d failures\n", kills * 4,
-                hitMidRun, failures);
+    const int total = kills * static_cast<int>(std::size(kKinds));
+    std::printf("kill_writes: %d kills in all, %d after at least one whole write, %d during a first write, "
+                "%d failures\n",
+                total, hitMidRun, firstWrites, failures);
     return failures == 0 ? 0 : 1;
 }
 
@@ -217,7 +369,9 @@ int main(int argc, char** argv) {
     if ((mode == "write" && argc == 5) || (mode == "read" && argc == 4)) {
         qmr::SetDeviceRoot(argv[3]);
         if (mode == "read") {
-            std::printf("%ld\n", Read(argv[2]));
+            for (const long version : Read(argv[2]))
+                std::printf("%ld ", version);
+            std::printf("\n");
             return 0;
         }
         std::printf("ready\n"); // started: the kill is timed from here, however long loading took

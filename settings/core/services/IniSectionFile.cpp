@@ -1,6 +1,7 @@
 // The INI-style section files: UTF-16LE text, "[S]" header lines, "K=V" lines and "[-S-]" end lines, CRLF.
 #include "IniSectionFile.h"
 
+#include "FileReplace.h"
 #include "IniText.h"
 
 #include <memory>
@@ -12,21 +13,11 @@ namespace {
 const ULONGLONG kMaxFileBytes = 1024 * 1024;
 
 CString NewPath(const CString& path) {
-    return path + L".new";
-}
-CString OldPath(const CString& path) {
-    return path + L".old";
+    return NewFilePath(path);
 }
 
 bool Exists(const CString& path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-}
-
-// A rewrite that stopped after moving the old file away leaves the complete new text beside the path.
-CString PathToRead(const CString& path) {
-    if (!Exists(path) && Exists(NewPath(path)))
-        return NewPath(path);
-    return path;
 }
 
 // Reads the whole of an open file. False for an empty, oversized or short file.
@@ -49,7 +40,7 @@ bool ReadText(const CString& path, ini::Units& text) {
         return false;
     CFile file;
     try {
-        if (!file.Open(PathToRead(path), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+        if (!file.Open(FileToRead(path), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
             return false;
         const bool read = ReadAll(file, text);
         file.Close();
@@ -109,23 +100,11 @@ bool WriteNewFile(const CString& path, const std::string& bytes) {
     }
 }
 
-// Replaces path by its new file: the old text moves aside first and comes back when the move fails.
-bool ReplaceWithNewFile(const CString& path) {
-    const CString newPath = NewPath(path);
-    const CString oldPath = OldPath(path);
-    DeleteFileW(oldPath);
-    if (Exists(path) && !MoveFileW(path, oldPath))
-        return false;
-    if (!MoveFileW(newPath, path)) {
-        MoveFileW(oldPath, path);
-        return false;
-    }
-    DeleteFileW(oldPath);
-    return true;
-}
-
 // Writes text beside path and moves it over path in one step; path is untouched when that fails.
 bool ReplaceText(const CString& path, const ini::Units& text) {
+    // A rewrite cut short is finished first: its new file may be the only whole text.
+    if (!FinishCutShortReplace(path))
+        return false;
     if (!WriteNewFile(NewPath(path), ini::BytesFromUnits(text))) {
         DeleteFileW(NewPath(path));
         return false;
@@ -143,7 +122,7 @@ bool ReplaceText(const CString& path, const ini::Units& text) {
 // an empty file gives an empty text.
 bool ReadForRewrite(const CString& path, ini::Units& text) {
     // Finish a rewrite that was cut short before reading what it left.
-    if (!Exists(path) && Exists(NewPath(path)) && !MoveFileW(NewPath(path), path))
+    if (!FinishCutShortReplace(path))
         return false;
     CFile file;
     try {

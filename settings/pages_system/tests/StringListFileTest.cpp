@@ -89,15 +89,27 @@ TEST_F(StringListFileTest, a_write_goes_through_a_new_file_and_one_cut_short_bef
     EXPECT_EQ(1, Write({CQMRString(L"new")}));
     EXPECT_FALSE(std::filesystem::exists(m_device.fs() / "QMRFlash/Logo.cfg.new"));
     EXPECT_FALSE(std::filesystem::exists(m_device.fs() / "QMRFlash/Logo.cfg.old"));
-    // A process that died after moving the old list aside and before moving the new one in left only the
-    // new file: it is the list, for reading and for the next write.
+    // A process that died after moving the old list aside and before moving the new one in left the new
+    // file beside the old one: it is the list, for reading and for the next write.
     std::filesystem::rename(m_device.fs() / kHostPath, m_device.fs() / "QMRFlash/Logo.cfg.new");
+    m_device.writeFile("QMRFlash/Logo.cfg.old", Le("$|$old$|$\r\n"));
     std::vector<CQMRString> list;
     EXPECT_EQ(1, Read(list));
     ASSERT_EQ(1u, list.size());
     EXPECT_EQ(list[0], L"new");
     EXPECT_EQ(1, Write({CQMRString(L"newer")}));
     EXPECT_EQ(Le("$|$newer$|$\r\n"), FileBytes());
+    EXPECT_FALSE(std::filesystem::exists(m_device.fs() / "QMRFlash/Logo.cfg.new"));
+    EXPECT_FALSE(std::filesystem::exists(m_device.fs() / "QMRFlash/Logo.cfg.old"));
+}
+
+TEST_F(StringListFileTest, a_first_write_cut_short_is_not_read_and_the_next_write_replaces_it) {
+    // Killed while writing the very first list: a new file with no old one beside it may be cut anywhere.
+    m_device.writeFile("QMRFlash/Logo.cfg.new", Le("$|$10$|$\r\n$|$sec"));
+    std::vector<CQMRString> list;
+    EXPECT_EQ(0, Read(list));
+    EXPECT_EQ(1, Write({CQMRString(L"7")}));
+    EXPECT_EQ(Le("$|$7$|$\r\n"), FileBytes());
     EXPECT_FALSE(std::filesystem::exists(m_device.fs() / "QMRFlash/Logo.cfg.new"));
 }
 
