@@ -80,9 +80,13 @@ std::string DeviceRoot() {
     return g_root;
 }
 
-std::string DeviceFsRoot() { return DeviceRoot() + "/fs"; }
+std::string DeviceFsRoot() {
+    return DeviceRoot() + "/fs";
+}
 
-unsigned DeviceGeneration() { return g_generation.load(); }
+unsigned DeviceGeneration() {
+    return g_generation.load();
+}
 
 bool ResolveUnitPath(const WCHAR* unitPath, PathUse use, std::string& hostPath, DWORD& error) {
     if (unitPath == nullptr || *unitPath == L'\0')
@@ -112,7 +116,8 @@ bool ResolveUnitPath(const WCHAR* unitPath, PathUse use, std::string& hostPath, 
                 return Fail(error, ERROR_ACCESS_DENIED);
             continue;
         }
-        if (c < 0x20 || c == L'<' || c == L'>' || c == L':' || c == L'"' || c == L'|' || c == L'?' || c == L'*')
+        if (c < 0x20 || c == L'<' || c == L'>' || c == L':' || c == L'"' || c == L'|' || c == L'?' ||
+            c == L'*')
             return Fail(error, ERROR_INVALID_NAME);
         part += c;
     }

@@ -1,4 +1,5 @@
-// StubProcessor: a host processor stand-in that does nothing; tests derive from it and override what they use.
+// StubProcessor: a host processor stand-in that does nothing; tests derive from it and override what they
+// use.
 #pragma once
 
 #include <QMRProcessor.h>
