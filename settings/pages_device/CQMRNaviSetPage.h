@@ -84,6 +84,7 @@ public:
     HANDLE m_hDirNotify = nullptr;
     std::atomic<int> m_bMonitorRun{0};
     HANDLE m_hMonitorStop = nullptr;             // manual-reset event
+    DWORD m_dwWatchWaitMs = 1000;                // longest wait before the watch looks at its run flag
     std::list<stMediaFileItem> m_lstFolderItems; // one folder's items, copied out of the index
     std::vector<IQMRCtrlBase*> m_vtInfoCtrls;    // the version view's controls, borrowed; may repeat
     UINT_PTR m_nPromptTimer = 0;

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Longest wait of the watch before it looks at its run flag again.
-const DWORD kWatchWaitMs = 1000;
-
 const int kList = 1618;
 const int kPrompt = 1619;
 const int kScrollCtrls[] = {1621, 1622, 1623}; // page up, page down, scroll bar
@@ -42,7 +39,7 @@ DWORD WINAPI CQMRNaviSetPage::MonitorDirProc(void* param) {
     m_sbSdRemove = FolderExists(card) ? 0 : 1;
     const HANDLE waits[2] = {notify, page->m_hMonitorStop};
     while (page->m_bMonitorRun.load()) {
-        const DWORD result = WaitForMultipleObjects(2, waits, FALSE, kWatchWaitMs);
+        const DWORD result = WaitForMultipleObjects(2, waits, FALSE, page->m_dwWatchWaitMs);
         if (result == WAIT_TIMEOUT)
             continue;
         if (result != WAIT_OBJECT_0)

@@ -218,6 +218,7 @@ TEST_F(NaviCardWatchTest, a_refused_search_leaves_the_busy_flag_clear) {
 
 TEST_F(NaviCardWatchTest, leaving_the_page_while_the_watch_waits_ends_it_at_once_and_cleanly) {
     OpenIndexed();
+    m_page->m_dwWatchWaitMs = 60000; // only the stop event can end the wait in time
     StartWatch();
     ASSERT_TRUE(DeliverUntil([&] { return m_watchNotices >= 1; }));
     ASSERT_TRUE(SearchDelivered());
@@ -227,7 +228,7 @@ TEST_F(NaviCardWatchTest, leaving_the_page_while_the_watch_waits_ends_it_at_once
     const auto start = std::chrono::steady_clock::now();
     delete m_page;
     m_page = nullptr;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900))
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
         << "the stop event ends the wait; no time-out is waited out";
     DWORD code = 0;
     SetLastError(0xdeadbeef);
