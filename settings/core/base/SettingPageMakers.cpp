@@ -1,5 +1,5 @@
-// The page classes of the plug-in as the container makes them. A page whose class is not in the plug-in
-// yet cannot be made (null), so a switch to its number shows nothing.
+// Makers of the main menu and of the system, time, language and shortcut pages; every other page's maker
+// sits beside its page.
 #include "SettingPageFactory.h"
 
 #include "CQMRSettingBase.h"
