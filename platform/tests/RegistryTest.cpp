@@ -473,6 +473,32 @@ TEST(Registry, a_write_that_fails_leaves_the_old_file_whole_and_flush_reports_it
     EXPECT_EQ(qmr::testing::RunRegistryProbe(dev, "get 'Software\\Atomic' v"), "new");
 }
 
+TEST(Registry, setting_a_value_to_what_it_holds_writes_nothing_unless_an_earlier_write_failed) {
+    TempDevice dev;
+    const auto file = dev.root() / "registry.reg";
+    HKEY key = Create(HKEY_CURRENT_USER, L"Software\\Same");
+    ASSERT_EQ(SetText(key, L"v", L"one"), ERROR_SUCCESS);
+    WriteHostFile(file, "marker"); // a write would replace it
+    EXPECT_EQ(SetText(key, L"v", L"one"), ERROR_SUCCESS);
+    EXPECT_EQ(SetDword(key, L"d", 1), ERROR_SUCCESS); // nothing held yet: written
+    EXPECT_NE(ReadHostFile(file), "marker");
+    WriteHostFile(file, "marker");
+    EXPECT_EQ(SetDword(key, L"d", 1), ERROR_SUCCESS);
+    EXPECT_EQ(SetText(key, L"V", L"one"), ERROR_SUCCESS); // names ignore case
+    EXPECT_EQ(ReadHostFile(file), "marker");
+    EXPECT_EQ(RegSetValueExW(key, L"d", 0, REG_BINARY, reinterpret_cast<const BYTE*>("\1\0\0\0"), 4),
+              ERROR_SUCCESS); // same bytes, another type
+    EXPECT_NE(ReadHostFile(file), "marker");
+
+    // The value a failed write kept in memory reaches the file when it is set again.
+    std::filesystem::create_directory(dev.root() / "registry.reg.tmp");
+    ASSERT_EQ(SetText(key, L"v", L"two"), ERROR_SUCCESS);
+    std::filesystem::remove(dev.root() / "registry.reg.tmp");
+    ASSERT_EQ(SetText(key, L"v", L"two"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(qmr::testing::RunRegistryProbe(dev, "get 'Software\\Same' v"), "two");
+}
+
 TEST(Registry, an_existing_file_that_cannot_be_read_is_never_overwritten) {
     TempDevice dev;
     std::filesystem::create_directory(dev.root() / "registry.reg"); // unreadable as a file

@@ -1,6 +1,8 @@
 // Self-registration of a server library under HKEY_CLASSES_ROOT.
 #include "ServerRegistration.h"
 
+#include <qmr/registry.h>
+
 #include <cstdio>
 #include <string>
 
@@ -62,6 +64,7 @@ HRESULT RegisterServer(REFCLSID clsid, const WCHAR* serverFile, const WCHAR* fri
         wcsncpy(path, serverFile, MAX_PATH - 1);
 
     std::wstring classKey = L"CLSID\\" + ClsidText(clsid);
+    qmr::registry::Batch batch; // the registration's keys reach the file in one write
     bool ok = SetKey(classKey, friendlyName) && SetKey(classKey + L"\\InprocServer32", path);
     if (ok && progId != nullptr)
         ok = SetKey(classKey + L"\\ProgID", progId) && SetKey(progId, friendlyName) &&

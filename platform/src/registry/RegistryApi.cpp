@@ -272,6 +272,11 @@ extern "C" LONG WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Rese
     if (LONG error = Lookup(s, hKey, KEY_SET_VALUE, open))
         return error;
     std::vector<BYTE> data(lpData, lpData + cbData);
+    // A value set to what it holds is already on disk, unless an earlier write failed: servers register
+    // themselves again on every load.
+    const RegistryValue* held = open.key->value(name);
+    if (held != nullptr && held->type == dwType && held->data == data && !s.hive.dirty())
+        return ERROR_SUCCESS;
     open.key->setValue(name, dwType, std::move(data));
     Commit(s, *open.key);
     return ERROR_SUCCESS;
