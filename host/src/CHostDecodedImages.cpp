@@ -40,7 +40,7 @@ qmr::render::RenderImage* CHostDecodedImages::Find(const std::wstring& unitPath,
             return nullptr;
         }
         m_entries.splice(m_entries.begin(), m_entries, it);
-        return it->image->Copy();
+        return it->image->Share();
     }
     return nullptr;
 }
@@ -54,9 +54,7 @@ void CHostDecodedImages::Keep(const std::wstring& unitPath, int imageId,
     entry.bytes = static_cast<size_t>(image.Width()) * image.Height() * 4;
     if (entry.bytes > kMaxBytes / 4)
         return; // one picture may not push out every other
-    entry.image = image.Copy();
-    if (entry.image == nullptr)
-        return;
+    entry.image = image.Share();
     std::lock_guard lock(m_mutex);
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
         if (it->hostPath == entry.hostPath && it->imageId == imageId) {

@@ -14,14 +14,14 @@ class RenderImage;
 
 namespace qmr::host {
 
-// Pages load the same thumbnails and pictures on every visit: a copy of the decoded pixels is much cheaper
+// Pages load the same thumbnails and pictures on every visit: sharing the decoded pixels is much cheaper
 // than reading and decoding the file again. A file changed on the device (size or time) is decoded anew.
 class CHostDecodedImages {
 public:
     static CHostDecodedImages& Instance();
-    // A new copy of the image decoded from the file (unit path) lately, or null when none is kept.
+    // The image decoded from the file (unit path) lately, its pixels shared, or null when none is kept.
     qmr::render::RenderImage* Find(const std::wstring& unitPath, int imageId);
-    // Keeps a copy of the image decoded from the file; the oldest go past kMaxBytes.
+    // Keeps the image decoded from the file, sharing its pixels; the oldest go past kMaxBytes.
     void Keep(const std::wstring& unitPath, int imageId, const qmr::render::RenderImage& image);
     void Clear();
     static constexpr size_t kMaxBytes = 16u << 20;

@@ -125,7 +125,8 @@ uint32_t FirstPixel(IQMRImage* image) {
 }
 } // namespace
 
-TEST(ImageLoader, pictures_loaded_again_are_fresh_copies_and_a_changed_file_is_read_again) {
+TEST(ImageLoader,
+     pictures_loaded_again_keep_their_pixels_when_one_is_drawn_into_and_a_changed_file_is_read_again) {
     LoaderFixture f;
     std::string white = Bmp(8, 6);
     std::fill(white.begin() + 54, white.end(), '\xFF');

@@ -152,22 +152,41 @@ RenderImage* RenderImage::FromImageBytes(std::string_view bytes) {
     return FromPng(bytes);
 }
 
-RenderImage* RenderImage::Copy() const {
-    cairo_format_t format = cairo_image_surface_get_format(m_surface);
-    RenderImage* copy = Create(Width(), Height(), format);
-    if (copy == nullptr)
-        return nullptr;
-    cairo_surface_flush(m_surface);
-    cairo_surface_flush(copy->m_surface);
+cairo_surface_t* RenderImage::CopySurface() const {
+    cairo_surface_t* copy =
+        cairo_image_surface_create(cairo_image_surface_get_format(m_surface), Width(), Height());
     const int stride = cairo_image_surface_get_stride(m_surface);
-    if (cairo_image_surface_get_stride(copy->m_surface) != stride) {
-        copy->Release();
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_stride(copy) != stride) {
+        cairo_surface_destroy(copy);
         return nullptr;
     }
-    std::memcpy(cairo_image_surface_get_data(copy->m_surface), cairo_image_surface_get_data(m_surface),
+    cairo_surface_flush(m_surface);
+    cairo_surface_flush(copy);
+    std::memcpy(cairo_image_surface_get_data(copy), cairo_image_surface_get_data(m_surface),
                 static_cast<size_t>(stride) * Height());
-    cairo_surface_mark_dirty(copy->m_surface);
+    cairo_surface_mark_dirty(copy);
     return copy;
+}
+
+RenderImage* RenderImage::Copy() const {
+    cairo_surface_t* copy = CopySurface();
+    return copy != nullptr ? new RenderImage(copy) : nullptr;
+}
+
+RenderImage* RenderImage::Share() const {
+    return new RenderImage(cairo_surface_reference(m_surface));
+}
+
+bool RenderImage::Unshare() {
+    if (cairo_surface_get_reference_count(m_surface) <= 1)
+        return true;
+    cairo_surface_t* own = CopySurface();
+    if (own == nullptr)
+        return false;
+    cairo_surface_destroy(m_surface);
+    m_surface = own;
+    return true;
 }
 
 RenderImage* RenderImage::Of(IQMRImage* image) {
@@ -233,6 +252,8 @@ STDMETHODIMP RenderImage::DrawImage(int dstX, int dstY, int dstWidth, int dstHei
     if (dstWidth <= 0 || dstHeight <= 0 || srcWidth <= 0 || srcHeight <= 0 || srcX < 0 || srcY < 0 ||
         srcWidth > Width() - srcX || srcHeight > Height() - srcY)
         return E_INVALIDARG;
+    if (!target->Unshare())
+        return E_OUTOFMEMORY;
     cairo_t* cr = cairo_create(target->m_surface);
     cairo_rectangle(cr, dstX, dstY, dstWidth, dstHeight);
     cairo_clip(cr);

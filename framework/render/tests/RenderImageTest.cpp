@@ -121,3 +121,21 @@ TEST(RenderImage, draw_image_scales_a_source_area_into_a_bitmap_and_refuses_othe
     source->Release();
     target->Release();
 }
+
+TEST(RenderImage, images_sharing_pixels_keep_them_when_one_of_them_is_drawn_into) {
+    RenderImage* source = RenderImage::FromImageBytes(Bmp(true));
+    ASSERT_NE(source, nullptr);
+    RenderImage* kept = source->Share();
+    RenderImage* handed = kept->Share();
+    EXPECT_EQ(handed->Surface(), source->Surface()); // no pixels copied
+    // The red pixel (0, 1) over the whole of the handed-out image.
+    ASSERT_EQ(source->DrawImage(0, 0, 2, 2, handed, 0, 1, 1, 1, SRCCOPY, 0, 0), S_OK);
+    EXPECT_EQ(PixelOf(handed, 1, 0), 0xFF0000u);
+    EXPECT_EQ(PixelOf(kept, 1, 0), 0x00FF00u);
+    EXPECT_EQ(PixelOf(source, 1, 0), 0x00FF00u);
+    source->Release(); // the others stay whole
+    EXPECT_EQ(PixelOf(kept, 0, 0), 0x0000FFu);
+    EXPECT_EQ(PixelOf(handed, 0, 0), 0xFF0000u);
+    kept->Release();
+    handed->Release();
+}

@@ -27,6 +27,9 @@ public:
     static RenderImage* FromImageBytes(std::string_view bytes);
     // A new image with the same pixels; null when out of memory.
     RenderImage* Copy() const;
+    // A new image on the same pixels, which stay unchanged while they are shared: drawing into either image
+    // first gives it pixels of its own.
+    RenderImage* Share() const;
     // The RenderImage behind an image (no reference added), or null for any other image.
     static RenderImage* Of(IQMRImage* image);
 
@@ -40,6 +43,7 @@ public:
                            int srcY, int srcWidth, int srcHeight, DWORD rop, DWORD reserved,
                            DWORD rop2) override;
 
+    // The pixels, to read (they may be shared; DrawImage is the way to write into an image).
     cairo_surface_t* Surface() const { return m_surface; }
     int Width() const;
     int Height() const;
@@ -47,6 +51,10 @@ public:
 private:
     static RenderImage* Create(int width, int height, int format);
     explicit RenderImage(cairo_surface_t* surface) : m_surface(surface) {}
+    // A new surface with the pixels of this one; null when out of memory.
+    cairo_surface_t* CopySurface() const;
+    // Gives the image pixels of its own when they are shared; false when out of memory.
+    bool Unshare();
     ~RenderImage();
     std::atomic<ULONG> m_refs{1};
     cairo_surface_t* m_surface;
