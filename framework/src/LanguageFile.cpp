@@ -6,7 +6,7 @@
 
 #include <QMRPage.h>
 
-#include <filesystem>
+#include <cwctype>
 #include <mutex>
 #include <set>
 
@@ -61,8 +61,7 @@ bool ParseNumber(const std::wstring& s, int& n) {
 }
 
 struct CachedFile {
-    std::filesystem::file_time_type stamp;
-    uintmax_t size = 0;
+    FileStamp stamp;
     LanguageFile file;
 };
 
@@ -141,33 +140,27 @@ const WCHAR* LanguageText(const WCHAR* fileName, int n) {
     std::wstring unitPath = BesideProgram(fileName);
     if (unitPath.empty())
         return nullptr;
-    std::string host;
-    DWORD error = 0;
-    if (!qmr::ResolveUnitPath(unitPath.c_str(), qmr::PathUse::Existing, host, error))
-        return nullptr;
-    std::error_code ec;
-    auto stamp = std::filesystem::last_write_time(host, ec);
-    auto size = std::filesystem::file_size(host, ec);
-    if (ec)
+    FileStamp stamp;
+    if (!StampUnitFile(unitPath, stamp))
         return nullptr;
 
     std::lock_guard<std::mutex> hold(g_lock);
-    auto found = g_files.find(host);
-    if (found == g_files.end() || found->second.stamp != stamp || found->second.size != size) {
+    auto found = g_files.find(stamp.hostPath);
+    if (found == g_files.end() || found->second.stamp != stamp) {
         std::string bytes;
+        DWORD error = 0;
         if (!ReadUnitFile(unitPath, bytes, error, 4u << 20)) {
             OutputDebugStringW((L"[frame] language file " + unitPath + L" cannot be read\r\n").c_str());
             return nullptr;
         }
         CachedFile cached;
         cached.stamp = stamp;
-        cached.size = size;
         size_t bad = cached.file.Parse(WideFromUtf16Le(bytes));
         if (bad)
             OutputDebugStringW(
                 (L"[frame] language file " + unitPath + L": " + std::to_wstring(bad) + L" lines skipped\r\n")
                     .c_str());
-        found = g_files.insert_or_assign(host, std::move(cached)).first;
+        found = g_files.insert_or_assign(stamp.hostPath, std::move(cached)).first;
     }
     const std::wstring* text = found->second.file.Text(g_language, n);
     if (!text)

@@ -8,10 +8,6 @@
 
 #include <pugixml.hpp>
 
-#include <qmr/device.h>
-
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <list>
 #include <memory>
@@ -276,23 +272,10 @@ namespace {
 
 // Layouts read lately, by host file and stamp: every visit of a page reads the same file.
 struct ParsedLayout {
-    std::string hostPath;
-    int64_t size = 0;
-    int64_t mtimeNs = 0;
+    FileStamp stamp;
     CtrlRecords records;
 };
 constexpr size_t kMaxParsedLayouts = 64;
-
-bool Stamp(const std::wstring& unitPath, std::string& hostPath, int64_t& size, int64_t& mtimeNs) {
-    DWORD error = 0;
-    struct stat st = {};
-    if (!qmr::ResolveUnitPath(unitPath.c_str(), qmr::PathUse::Existing, hostPath, error) ||
-        ::stat(hostPath.c_str(), &st) != 0)
-        return false;
-    size = st.st_size;
-    mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return true;
-}
 
 void CopyRecords(const CtrlRecords& from, CtrlRecords& to) {
     to.clear();
@@ -312,13 +295,13 @@ bool ReadLayoutFile(const WCHAR* fileName, CtrlRecords& records) {
     records.clear();
     std::wstring unitPath = BesideProgram(fileName);
     ParsedLayout entry;
-    bool stamped = !unitPath.empty() && Stamp(unitPath, entry.hostPath, entry.size, entry.mtimeNs);
+    bool stamped = !unitPath.empty() && StampUnitFile(unitPath, entry.stamp);
     if (stamped) {
         std::lock_guard lock(mutex);
         for (auto it = parsed->begin(); it != parsed->end(); ++it) {
-            if (it->hostPath != entry.hostPath)
+            if (it->stamp.hostPath != entry.stamp.hostPath)
                 continue;
-            if (it->size == entry.size && it->mtimeNs == entry.mtimeNs) {
+            if (it->stamp == entry.stamp) {
                 parsed->splice(parsed->begin(), *parsed, it);
                 CopyRecords(it->records, records);
                 return true;

@@ -3,7 +3,11 @@
 
 #include "qmr/device.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
 
 namespace qmr::frame {
 
@@ -18,7 +22,67 @@ std::wstring ProgramFolder() {
         return L"\\";
     return folder.substr(0, cut + 1);
 }
+// The host paths unit paths resolved to lately, for the device selected when they were found.
+class ResolvedPaths {
+public:
+    bool Find(const std::wstring& unitPath, std::string& hostPath) {
+        std::lock_guard lock(m_mutex);
+        Follow();
+        auto it = m_paths.find(unitPath);
+        if (it == m_paths.end())
+            return false;
+        hostPath = it->second;
+        return true;
+    }
+    void Keep(const std::wstring& unitPath, const std::string& hostPath) {
+        std::lock_guard lock(m_mutex);
+        Follow();
+        if (m_paths.size() >= kMaxPaths)
+            m_paths.clear(); // pictures of storage cards pass through too
+        m_paths[unitPath] = hostPath;
+    }
+
+private:
+    static constexpr size_t kMaxPaths = 1024;
+    void Follow() {
+        if (m_generation != qmr::DeviceGeneration()) {
+            m_paths.clear();
+            m_generation = qmr::DeviceGeneration();
+        }
+    }
+    std::mutex m_mutex;
+    unsigned m_generation = 0;
+    std::unordered_map<std::wstring, std::string> m_paths;
+};
+
+ResolvedPaths& Resolved() {
+    static ResolvedPaths* paths = new ResolvedPaths; // never destroyed: pages may read files during exit
+    return *paths;
+}
+
+// The stamp of a host file that is no link (a link could point out of the device).
+bool StampOf(const std::string& hostPath, FileStamp& stamp) {
+    struct stat st = {};
+    if (::lstat(hostPath.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+        return false;
+    stamp.hostPath = hostPath;
+    stamp.size = st.st_size;
+    stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
 } // namespace
+
+bool StampUnitFile(const std::wstring& unitPath, FileStamp& stamp) {
+    std::string hostPath;
+    if (Resolved().Find(unitPath, hostPath) && StampOf(hostPath, stamp))
+        return true;
+    DWORD error = 0;
+    if (!qmr::ResolveUnitPath(unitPath.c_str(), qmr::PathUse::Existing, hostPath, error) ||
+        !StampOf(hostPath, stamp))
+        return false;
+    Resolved().Keep(unitPath, hostPath);
+    return true;
+}
 
 std::wstring BesideProgram(const WCHAR* name) {
     if (!name || !*name)

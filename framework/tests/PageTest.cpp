@@ -12,15 +12,6 @@
 using namespace frametest;
 
 namespace {
-std::string Utf16File(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-    }
-    return bytes;
-}
-
 const char kTwoButtons[] = R"(<Layout>
   <Ctrl id="7" type="button" rect="0,0,10,10" texts="3"><Key code="36" common="1"/></Ctrl>
   <Ctrl id="8" type="label" rect="0,20,10,30"/>

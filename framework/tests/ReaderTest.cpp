@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -71,10 +72,7 @@ TEST(LayoutReader, a_record_with_every_field_is_read_in_full) {
 TEST(LayoutReader, a_record_becomes_a_control_with_text_key_and_commands) {
     qmr::testing::TempDevice device;
     device.writeFile("Windows/Page.xml", Seed("layout.xml"));
-    std::string lng = "\xFF\xFE";
-    for (wchar_t c : std::wstring(L"10=Path\r\n"))
-        lng += std::string{static_cast<char>(c), '\0'};
-    device.writeFile("Windows/SettingLang.lng", lng);
+    device.writeFile("Windows/SettingLang.lng", Utf16File(L"10=Path\r\n"));
     TestPage page;
     page.SetXMLPath(L"Page.xml");
     page.InitPage();
@@ -241,6 +239,22 @@ TEST(LanguageFile, sections_escapes_and_bad_lines) {
         {L"1234567=x", 1}, {L"-1=x", 1}, {L"=x", 1}, {L"[", 1}, {L"[]", 1}, {L"12", 1}, {L" 12 =x", 0}};
     for (const auto& [line, expectBad] : lines)
         EXPECT_EQ(file.Parse(line), expectBad) << line;
+}
+
+TEST(LanguageFile, a_file_changed_on_the_device_or_gone_is_read_again) {
+    qmr::testing::TempDevice device;
+    QMRSetCurrentLanguage(L"");
+    device.writeFile("Windows/Page.lng", Utf16File(L"[English]\r\n5=Old\r\n"));
+    EXPECT_STREQ(qmr::frame::LanguageText(L"Page.lng", 5), L"Old");
+    EXPECT_STREQ(qmr::frame::LanguageText(L"page.LNG", 5), L"Old");
+    device.writeFile("Windows/Page.lng", Utf16File(L"[English]\r\n5=New\r\n"));
+    EXPECT_STREQ(qmr::frame::LanguageText(L"Page.lng", 5), L"New");
+    // Replaced by a file whose name differs in letter case only.
+    std::filesystem::remove(device.root() / "fs/Windows/Page.lng");
+    device.writeFile("Windows/PAGE.lng", Utf16File(L"[English]\r\n5=Upper\r\n"));
+    EXPECT_STREQ(qmr::frame::LanguageText(L"Page.lng", 5), L"Upper");
+    std::filesystem::remove(device.root() / "fs/Windows/PAGE.lng");
+    EXPECT_EQ(qmr::frame::LanguageText(L"Page.lng", 5), nullptr);
 }
 
 TEST(LanguageFile, utf16_decoding_replaces_broken_units) {

@@ -1,10 +1,7 @@
 // CHostDecodedImages: decoded images kept by file stamp, bounded by their pixel bytes.
 #include "CHostDecodedImages.h"
 
-#include <qmr/device.h>
 #include <qmr/render/RenderImage.h>
-
-#include <sys/stat.h>
 
 namespace qmr::host {
 
@@ -13,29 +10,15 @@ CHostDecodedImages& CHostDecodedImages::Instance() {
     return *images;
 }
 
-bool CHostDecodedImages::Stamp(const std::wstring& unitPath, std::string& hostPath, int64_t& size,
-                               int64_t& mtimeNs) {
-    DWORD error = 0;
-    if (!qmr::ResolveUnitPath(unitPath.c_str(), qmr::PathUse::Existing, hostPath, error))
-        return false;
-    struct stat st = {};
-    if (::stat(hostPath.c_str(), &st) != 0)
-        return false;
-    size = st.st_size;
-    mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return true;
-}
-
 qmr::render::RenderImage* CHostDecodedImages::Find(const std::wstring& unitPath, int imageId) {
-    std::string hostPath;
-    int64_t size = 0, mtimeNs = 0;
-    if (!Stamp(unitPath, hostPath, size, mtimeNs))
+    qmr::frame::FileStamp stamp;
+    if (!qmr::frame::StampUnitFile(unitPath, stamp))
         return nullptr;
     std::lock_guard lock(m_mutex);
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->hostPath != hostPath || it->imageId != imageId)
+        if (it->stamp.hostPath != stamp.hostPath || it->imageId != imageId)
             continue;
-        if (it->size != size || it->mtimeNs != mtimeNs) {
+        if (it->stamp != stamp) {
             Drop(it);
             return nullptr;
         }
@@ -48,7 +31,7 @@ qmr::render::RenderImage* CHostDecodedImages::Find(const std::wstring& unitPath,
 void CHostDecodedImages::Keep(const std::wstring& unitPath, int imageId,
                               const qmr::render::RenderImage& image) {
     Entry entry;
-    if (!Stamp(unitPath, entry.hostPath, entry.size, entry.mtimeNs))
+    if (!qmr::frame::StampUnitFile(unitPath, entry.stamp))
         return;
     entry.imageId = imageId;
     entry.bytes = static_cast<size_t>(image.Width()) * image.Height() * 4;
@@ -57,7 +40,7 @@ void CHostDecodedImages::Keep(const std::wstring& unitPath, int imageId,
     entry.image = image.Share();
     std::lock_guard lock(m_mutex);
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        if (it->hostPath == entry.hostPath && it->imageId == imageId) {
+        if (it->stamp.hostPath == entry.stamp.hostPath && it->imageId == imageId) {
             Drop(it);
             break;
         }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <qmr/frame/UnitFiles.h>
+
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -28,14 +30,11 @@ public:
 
 private:
     struct Entry {
-        std::string hostPath;
+        qmr::frame::FileStamp stamp;
         int imageId = 0;
-        int64_t size = 0;
-        int64_t mtimeNs = 0;
         qmr::render::RenderImage* image = nullptr;
         size_t bytes = 0;
     };
-    static bool Stamp(const std::wstring& unitPath, std::string& hostPath, int64_t& size, int64_t& mtimeNs);
     void Drop(std::list<Entry>::iterator it);
 
     std::mutex m_mutex;
