@@ -21,7 +21,7 @@ static_assert(std::is_same_v<decltype(&CQMRPage::OnMcuEventCallBack), PFN_MCU_EV
               "parsers call OnMcuEventCallBack through their callback type");
 
 namespace {
-constexpr UINT kAnonymousId = 0xFFFFFFFF; // pages may make several controls of id -1
+constexpr UINT kAnonymousId = CQMRPageImpl::kAnonymousId;
 WCHAR g_emptyText[1] = {0};
 
 void Log(const std::wstring& line) {
@@ -297,7 +297,7 @@ int MakeCtrl(CQMRPage* page, CQMRPageImpl* impl, IQMRImageLoader* host, UINT pag
     size_t at = position < 0 || static_cast<size_t>(position) > impl->ctrls.size()
                     ? impl->ctrls.size()
                     : static_cast<size_t>(position);
-    impl->ctrls.insert(impl->ctrls.begin() + at, ctrl);
+    impl->Insert(at, ctrl);
     if (host)
         host->AddCtrl(ctrl);
     if (out)
@@ -352,18 +352,14 @@ void Drop(CQMRCtrl* ctrl, IQMRImageLoader* host) {
 } // namespace
 
 int CQMRPage::DeleteCtrl(UINT id) {
-    auto& ctrls = m_pImpl->ctrls;
-    for (auto it = ctrls.begin(); it != ctrls.end(); ++it) {
-        if ((*it)->GetCtrlID() != id)
-            continue;
-        CQMRCtrl* ctrl = *it;
-        ctrls.erase(it);
-        m_pImpl->keys.erase(id);
-        m_pImpl->texts.erase(id);
-        Drop(ctrl, m_pCtrlHost);
-        return 1;
-    }
-    return 0;
+    CQMRCtrl* ctrl = m_pImpl->Find(id);
+    if (ctrl == nullptr)
+        return 0;
+    m_pImpl->Remove(ctrl);
+    m_pImpl->keys.erase(id);
+    m_pImpl->texts.erase(id);
+    Drop(ctrl, m_pCtrlHost);
+    return 1;
 }
 
 int CQMRPage::ShowPagaIdCtrl(UINT subPageId, int show) {
@@ -475,8 +471,7 @@ int CQMRPage::CreateXMLCtrls() {
 }
 
 void CQMRPage::DeleteAllCtrl() {
-    std::vector<CQMRCtrl*> ctrls;
-    ctrls.swap(m_pImpl->ctrls);
+    std::vector<CQMRCtrl*> ctrls = m_pImpl->TakeAll();
     m_pImpl->keys.clear();
     m_pImpl->texts.clear();
     for (CQMRCtrl* c : ctrls)
@@ -484,10 +479,8 @@ void CQMRPage::DeleteAllCtrl() {
 }
 
 void CQMRPage::DeleteSubPageCtrls(UINT subPageId) {
-    std::vector<CQMRCtrl*> keep, drop;
-    for (CQMRCtrl* c : m_pImpl->ctrls)
-        (c->GetCtrlState()->subPageId == subPageId ? drop : keep).push_back(c);
-    m_pImpl->ctrls.swap(keep);
+    std::vector<CQMRCtrl*> drop =
+        m_pImpl->TakeWhere([subPageId](CQMRCtrl* c) { return c->GetCtrlState()->subPageId == subPageId; });
     for (CQMRCtrl* c : drop) {
         // A binding of an id -1 control may belong to another control of that id; keep those.
         if (c->GetCtrlID() != kAnonymousId || !m_pImpl->Find(kAnonymousId)) {

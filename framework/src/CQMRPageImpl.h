@@ -3,8 +3,11 @@
 
 #include "controls/CQMRCtrl.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CQMRPageImpl {
@@ -18,6 +21,7 @@ public:
         int n;
     };
 
+    // Controls change only through Insert, Remove and the Take functions, which keep the index by id.
     std::vector<CQMRCtrl*> ctrls; // drawing order; one reference each
     std::map<UINT, KeyBinding> keys;
     std::map<UINT, TextBinding> texts; // by control id, re-applied by InitLanguage
@@ -34,10 +38,52 @@ public:
     std::vector<IQMRCtrlBase*> icons; // one reference each
     bool shown = false;
 
+    static constexpr UINT kAnonymousId = 0xFFFFFFFF; // pages may make several controls of id -1
+
+    // The control of the id; the first in drawing order of id -1.
     CQMRCtrl* Find(UINT id) const {
+        if (id != kAnonymousId) {
+            auto it = byId.find(id);
+            return it != byId.end() ? it->second : nullptr;
+        }
         for (CQMRCtrl* c : ctrls)
             if (c->GetCtrlID() == id)
                 return c;
         return nullptr;
     }
+    // Puts a control of an id the page does not have yet (or -1) at a place in the drawing order.
+    void Insert(size_t at, CQMRCtrl* ctrl) {
+        ctrls.insert(ctrls.begin() + static_cast<std::ptrdiff_t>(at), ctrl);
+        if (ctrl->GetCtrlID() != kAnonymousId)
+            byId[ctrl->GetCtrlID()] = ctrl;
+    }
+    void Remove(CQMRCtrl* ctrl) {
+        auto it = std::find(ctrls.begin(), ctrls.end(), ctrl);
+        if (it == ctrls.end())
+            return;
+        ctrls.erase(it);
+        auto found = byId.find(ctrl->GetCtrlID());
+        if (found != byId.end() && found->second == ctrl)
+            byId.erase(found);
+    }
+    // Takes out the controls the predicate picks, in drawing order.
+    template <class Pick> std::vector<CQMRCtrl*> TakeWhere(Pick pick) {
+        std::vector<CQMRCtrl*> keep, taken;
+        for (CQMRCtrl* c : ctrls)
+            (pick(c) ? taken : keep).push_back(c);
+        ctrls.swap(keep);
+        for (CQMRCtrl* c : taken) {
+            auto found = byId.find(c->GetCtrlID());
+            if (found != byId.end() && found->second == c)
+                byId.erase(found);
+        }
+        return taken;
+    }
+    std::vector<CQMRCtrl*> TakeAll() {
+        byId.clear();
+        return std::exchange(ctrls, {});
+    }
+
+private:
+    std::unordered_map<UINT, CQMRCtrl*> byId; // every control but those of id -1
 };

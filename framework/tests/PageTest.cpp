@@ -120,6 +120,7 @@ TEST(Page, create_insert_get_and_delete_controls) {
     EXPECT_EQ(a->Release(), 0u);
     page.DeleteAllCtrl();
     EXPECT_TRUE(page.GetCtrls().empty());
+    EXPECT_EQ(page.GetCtrl(11), nullptr);
     EXPECT_TRUE(host.ctrls.empty());
 }
 
@@ -138,6 +139,7 @@ TEST(Page, sub_page_controls_are_shown_and_deleted_together) {
     EXPECT_TRUE(page.GetCtrl(3)->IsCtrlVisible());
     page.DeleteSubPageCtrls(4);
     ASSERT_EQ(page.GetCtrls().size(), 2u);
+    EXPECT_EQ(page.GetCtrl(1), nullptr);
     EXPECT_NE(page.GetCtrl(3), nullptr);
     ASSERT_NE(page.GetCtrl(-1), nullptr);
     EXPECT_EQ(page.GetCtrl(-1)->GetCtrlState()->subPageId, 9u); // the other sub-page's id -1 stays
