@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,8 +42,8 @@ public:
     // The control of the id; the first in drawing order of id -1.
     CQMRCtrl* Find(UINT id) const {
         if (id != kAnonymousId) {
-            auto it = byId.find(id);
-            return it != byId.end() ? it->second : nullptr;
+            auto it = Indexed(id);
+            return it != byId.end() && it->first == id ? it->second : nullptr;
         }
         for (CQMRCtrl* c : ctrls)
             if (c->GetCtrlID() == id)
@@ -55,16 +54,14 @@ public:
     void Insert(size_t at, CQMRCtrl* ctrl) {
         ctrls.insert(ctrls.begin() + static_cast<std::ptrdiff_t>(at), ctrl);
         if (ctrl->GetCtrlID() != kAnonymousId)
-            byId[ctrl->GetCtrlID()] = ctrl;
+            byId.insert(Indexed(ctrl->GetCtrlID()), {ctrl->GetCtrlID(), ctrl});
     }
     void Remove(CQMRCtrl* ctrl) {
         auto it = std::find(ctrls.begin(), ctrls.end(), ctrl);
         if (it == ctrls.end())
             return;
         ctrls.erase(it);
-        auto found = byId.find(ctrl->GetCtrlID());
-        if (found != byId.end() && found->second == ctrl)
-            byId.erase(found);
+        Unindex(ctrl);
     }
     // Takes out the controls the predicate picks, in drawing order.
     template <class Pick> std::vector<CQMRCtrl*> TakeWhere(Pick pick) {
@@ -72,11 +69,8 @@ public:
         for (CQMRCtrl* c : ctrls)
             (pick(c) ? taken : keep).push_back(c);
         ctrls.swap(keep);
-        for (CQMRCtrl* c : taken) {
-            auto found = byId.find(c->GetCtrlID());
-            if (found != byId.end() && found->second == c)
-                byId.erase(found);
-        }
+        for (CQMRCtrl* c : taken)
+            Unindex(c);
         return taken;
     }
     std::vector<CQMRCtrl*> TakeAll() {
@@ -85,5 +79,16 @@ public:
     }
 
 private:
-    std::unordered_map<UINT, CQMRCtrl*> byId; // every control but those of id -1
+    using Index = std::vector<std::pair<UINT, CQMRCtrl*>>;
+    Index::const_iterator Indexed(UINT id) const {
+        return std::lower_bound(
+            byId.begin(), byId.end(), id,
+            [](const Index::value_type& entry, UINT wanted) { return entry.first < wanted; });
+    }
+    void Unindex(CQMRCtrl* ctrl) {
+        auto it = Indexed(ctrl->GetCtrlID());
+        if (it != byId.end() && it->second == ctrl)
+            byId.erase(it);
+    }
+    Index byId; // every control but those of id -1, by id (pages keep few: no node to allocate for each)
 };
