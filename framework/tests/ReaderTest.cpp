@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -247,10 +248,14 @@ TEST(LanguageFile, a_file_changed_on_the_device_or_gone_is_read_again) {
     device.writeFile("Windows/Page.lng", Utf16File(L"[English]\r\n5=Old\r\n"));
     EXPECT_STREQ(qmr::frame::LanguageText(L"Page.lng", 5), L"Old");
     EXPECT_STREQ(qmr::frame::LanguageText(L"page.LNG", 5), L"Old");
+    // The same size and a later time, as a file written again a moment later.
+    const auto file = device.root() / "fs/Windows/Page.lng";
+    const auto before = std::filesystem::last_write_time(file);
     device.writeFile("Windows/Page.lng", Utf16File(L"[English]\r\n5=New\r\n"));
+    std::filesystem::last_write_time(file, before + std::chrono::seconds(1));
     EXPECT_STREQ(qmr::frame::LanguageText(L"Page.lng", 5), L"New");
     // Replaced by a file whose name differs in letter case only.
-    std::filesystem::remove(device.root() / "fs/Windows/Page.lng");
+    std::filesystem::remove(file);
     device.writeFile("Windows/PAGE.lng", Utf16File(L"[English]\r\n5=Upper\r\n"));
     EXPECT_STREQ(qmr::frame::LanguageText(L"Page.lng", 5), L"Upper");
     std::filesystem::remove(device.root() / "fs/Windows/PAGE.lng");

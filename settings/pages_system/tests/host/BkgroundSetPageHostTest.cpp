@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -315,6 +316,27 @@ TEST(BkgroundSetPageInHost, pictures_found_after_the_screen_is_shown_are_drawn_o
     rig.Open();
     EXPECT_EQ(rig.Screen(),
               (std::vector<uint32_t>{BuiltinColour(0), BuiltinColour(1), kMeadow, kSunset, kNone, kNone}));
+}
+
+TEST(BkgroundSetPageInHost, pictures_and_skins_changed_on_the_device_are_drawn_anew_at_the_next_visit) {
+    WallpaperRig rig(1);
+    rig.device.writeFile("Storagecard/Z/Meadow.png", PngBytes(800, 480, kMeadow));
+    rig.Open();
+    ASSERT_EQ(rig.Screen(), (std::vector<uint32_t>{BuiltinColour(0), kMeadow, kNone, kNone, kNone, kNone}));
+
+    // Written again a moment later: a later time, whatever the size.
+    auto rewrite = [&rig](const std::string& relative, const std::string& bytes) {
+        const auto file = rig.device.fs() / relative;
+        const auto before = std::filesystem::last_write_time(file);
+        rig.device.writeFile(relative, bytes);
+        std::filesystem::last_write_time(file, before + std::chrono::seconds(1));
+    };
+    rewrite("Storagecard/Z/Meadow.png", PngBytes(800, 480, kSunset));
+    std::string skin, why;
+    ASSERT_TRUE(qmr::frame::QSkinFile::Pack({{"0", BmpBytes(158, 110, kOldKept)}}, skin, why)) << why;
+    rewrite("Windows/WallpaperMini.QSkin", skin);
+    rig.Reopen();
+    EXPECT_EQ(rig.Screen(), (std::vector<uint32_t>{kOldKept, kSunset, kNone, kNone, kNone, kNone}));
 }
 
 TEST(BkgroundSetPageInHost, the_search_skips_the_hidden_system_folder_only) {

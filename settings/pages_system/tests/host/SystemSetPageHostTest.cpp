@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,4 +104,34 @@ TEST(SystemSetPageInHost, a_switch_tap_and_a_preset_reach_the_unit_and_are_kept_
     const std::string ini = rig.device.UnitIni();
     EXPECT_TRUE(Has(ini, "state0=1")) << ini;
     EXPECT_TRUE(Has(ini, "skin_color=280")) << ini;
+}
+
+TEST(SystemSetPageInHost, a_language_file_changed_on_the_device_shows_its_new_text_at_the_next_switch) {
+    HostRig rig;
+    ASSERT_TRUE(rig.host.Switch(2, rig.error)) << rig.error;
+    rig.host.Turn();
+    ASSERT_TRUE(Has(rig.host.Dump(), R"("text":"Key Beep")"));
+
+    // The same size and a later time, as the file written again a moment later.
+    const auto file = rig.device.root() / "fs/Windows/SettingLang.lng";
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string from("K\0e\0y\0 \0B\0e\0e\0p\0", 16), to("K\0e\0y\0 \0T\0o\0n\0e\0", 16);
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), to);
+    const auto before = std::filesystem::last_write_time(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    std::filesystem::last_write_time(file, before + std::chrono::seconds(1));
+
+    ASSERT_TRUE(rig.host.Switch(3, rig.error)) << rig.error;
+    rig.host.Turn();
+    ASSERT_TRUE(rig.host.Switch(2, rig.error)) << rig.error;
+    rig.host.Turn();
+    const std::string dump = rig.host.Dump();
+    EXPECT_TRUE(Has(dump, R"("text":"Key Tone")"));
+    EXPECT_FALSE(Has(dump, R"("text":"Key Beep")"));
 }
