@@ -14,7 +14,7 @@ namespace qmr::frame {
 namespace {
 // The folder of the host program, with its trailing backslash.
 std::wstring ProgramFolder() {
-    WCHAR path[MAX_PATH] = {};
+    WCHAR path[MAX_PATH]; // only the n units written are read: every text and control asks
     DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder(path, n < MAX_PATH ? n : 0);
     size_t cut = folder.find_last_of(L'\\');
