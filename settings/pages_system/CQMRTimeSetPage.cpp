@@ -112,8 +112,6 @@ const int kZoneOffsets = 33;
 
 CQMRTimeSetPage::CQMRTimeSetPage() {
     m_nPageId = 17;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     m_b24Hour = 1;
     m_spThis = this;
     m_nZoneTimer = 0;

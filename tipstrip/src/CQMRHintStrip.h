@@ -9,6 +9,7 @@
 
 #include "CQMRString.h"
 #include "HintStripMsg.h"
+#include "ParserConnection.h"
 
 #include <map>
 #include <set>
@@ -149,9 +150,9 @@ protected:
     RECT m_rcSlotRect[TIP_SLOT_COUNT];
     POINT m_ptLeftTop;
     int m_nCurSlot;
-    IQMRAudioParser* m_pAudioParser;
-    IQMRCommParser* m_pTipCommParser;
-    IQMRBluetoothParser* m_pBluetoothParser;
+    ParserConnection<IQMRAudioParser> m_pAudioParser;
+    ParserConnection<IQMRCommParser> m_pTipCommParser;
+    ParserConnection<IQMRBluetoothParser> m_pBluetoothParser;
     IQMRImageLoader* m_pImageLoader;
     std::vector<IQMRCtrlBase*> m_vtSlotCtrls[TIP_SLOT_COUNT];
     std::vector<int> m_vtIconIds;
@@ -162,12 +163,12 @@ protected:
     int m_nItem3Max;
     BOOL m_bPressInTip;
     BOOL m_bIconBarOn;
-    IQMRRadioParser* m_pRadioParser;
-    IQMRDvdParser* m_pDvdParser;
-    IQMRSatRadioParser* m_pSatRadioParser;
-    IQMRDvdVirtParser* m_pDvdVirtParser;
-    IQMRIpodParser* m_pIpodParser;
-    IQMRCdcParser* m_pCdcParser;
+    ParserConnection<IQMRRadioParser> m_pRadioParser;
+    ParserConnection<IQMRDvdParser> m_pDvdParser;
+    ParserConnection<IQMRSatRadioParser> m_pSatRadioParser;
+    ParserConnection<IQMRDvdVirtParser> m_pDvdVirtParser;
+    ParserConnection<IQMRIpodParser> m_pIpodParser;
+    ParserConnection<IQMRCdcParser> m_pCdcParser;
     int m_nCurSource;
     int m_nReqKind[TIP_SLOT_COUNT];
     int m_bReqShow[TIP_SLOT_COUNT];
@@ -176,7 +177,7 @@ protected:
     CQMRString m_strMediaUnit;
     CQMRString m_strSourceName;
     BYTE m_byStatus[16];
-    std::vector<IUnknown*> m_vtParsers;
+    std::vector<ParserLink*> m_vtParsers; // the connections made, in creation order
     BOOL m_bInitPage;
 
 private:

@@ -189,9 +189,18 @@ TEST_F(WifiPageTest, opening_lists_the_units_networks_with_privacy_and_signal_ic
     SimUnit::Instance().ClearCalls();
     Close();
     sends = CallsOf(Server::Wifi, L"SendCommand");
-    ASSERT_FALSE(sends.empty());
-    EXPECT_EQ(0, sends.back().args[2]); // hidden, then closing
-    EXPECT_EQ(1u, CallsOf(Server::Wifi, L"UnregisterEventCallBack").size());
+    ASSERT_EQ(2u, sends.size());
+    EXPECT_EQ(0, sends[0].args[2]); // hidden
+    EXPECT_EQ(0, sends[1].args[2]); // closing
+    // Hidden, then the page's callback withdrawn before the closing command and the release, and all of it
+    // before the base's setting parser goes, which is after the page's own members.
+    std::vector<std::wstring> closing;
+    for (const auto& call : SimUnit::Instance().Calls())
+        if (call.server == Server::Wifi || call.server == Server::Setting)
+            closing.push_back((call.server == Server::Wifi ? L"wifi " : L"setting ") + call.operation);
+    EXPECT_EQ(std::vector<std::wstring>({L"wifi SendCommand", L"wifi UnregisterEventCallBack",
+                                         L"wifi SendCommand", L"setting UnregisterEventCallBack"}),
+              closing);
 }
 
 TEST_F(WifiPageTest, a_repeated_record_updates_its_row_and_an_unknown_removal_only_redraws_icons) {
