@@ -52,16 +52,9 @@ struct Page {
     }
 };
 
-// Asks the object for its event interface, registers or unregisters the page and releases the interface.
+// Registers or unregisters the page's callback with the object.
 HRESULT Subscribe(IUnknown* parser, Page* page, bool on) {
-    IQMRParserEvent* event = nullptr;
-    HRESULT hr = parser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event));
-    if (FAILED(hr))
-        return hr;
-    hr = on ? event->RegisterEventCallBack(0, &Page::OnMcuEventCallBack, page)
-            : event->UnregisterEventCallBack(0, &Page::OnMcuEventCallBack, page);
-    event->Release();
-    return hr;
+    return qmr::testing::SetEventCallBack(parser, &Page::OnMcuEventCallBack, page, on);
 }
 
 class ParserServerTest : public ::testing::Test {
