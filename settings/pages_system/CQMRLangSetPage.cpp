@@ -101,9 +101,7 @@ int CQMRLangSetPage::ClosePage() {
 }
 
 int CQMRLangSetPage::ShowPage(int show) {
-    const WCHAR* title = GetLanguageFileText(kLangFile, kTitleText);
-    if (title != nullptr)
-        SetTitleText(title);
+    SetTitleText(GetLanguageFileText(kLangFile, kTitleText));
     return CQMRSettingBase::ShowPage(show);
 }
 

@@ -256,8 +256,7 @@ void CQMRTimeSetPage::CreateCtrls() {
         button->SetCtrlFont(1, &font);
         button->MoveTextRect(place.textX, kOptionTop, place.textWidth, kOptionSize);
         button->SetTextFormat(kLeftCentred);
-        if (const WCHAR* text = GetLanguageFileText(kLangFile, o.text))
-            button->SetText(text);
+        button->SetText(GetLanguageFileText(kLangFile, o.text));
         if (o.get != 0 && m_pSettingQuery != nullptr) {
             int32_t value = 0;
             if (m_pSettingQuery->GetSetting(o.get, &value, sizeof value)) {

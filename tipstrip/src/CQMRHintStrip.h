@@ -42,6 +42,7 @@ protected:
     void CreateCtrls() override;
 
     void OnTipCommand(WPARAM wParam, const stTipCommand* command);
+    // Builds the tip the command asks of slot m_nCurSlot (command not null).
     void OnTipInfo(const stTipCommand* command);
     void SetTipRect();
     // The rect group of a tip kind, -1 when it has none.
@@ -76,7 +77,7 @@ protected:
                             std::vector<int> images);
     // Registers the control with the host once and makes slot m_nCurSlot its only owner.
     void RecordCtrl(IQMRCtrlBase* ctrl);
-    void RegisterCtrl(IQMRCtrlBase* ctrl);
+    void RegisterCtrl(IQMRCtrlBase* ctrl); // ctrl not null
     // Takes the control out of the host; detach also ends its reports and touches for good.
     void WithdrawCtrl(IQMRCtrlBase* ctrl, bool detach);
     void Refresh(bool post);
@@ -154,7 +155,7 @@ protected:
     ParserConnection<IQMRCommParser> m_pTipCommParser;
     ParserConnection<IQMRBluetoothParser> m_pBluetoothParser;
     IQMRImageLoader* m_pImageLoader;
-    std::vector<IQMRCtrlBase*> m_vtSlotCtrls[TIP_SLOT_COUNT];
+    std::vector<IQMRCtrlBase*> m_vtSlotCtrls[TIP_SLOT_COUNT]; // filled by RecordCtrl: never a null entry
     std::vector<int> m_vtIconIds;
     RECT m_rcTipGroup[TIP_RECT_GROUPS][TIP_SLOT_COUNT];
     int m_nSlotKind[TIP_SLOT_COUNT];

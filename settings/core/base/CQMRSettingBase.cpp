@@ -201,8 +201,6 @@ void CQMRSettingBase::DeleteSubPage() {
         return;
     CQMRSettingBase* page = m_pSubPage;
     m_pSubPage = nullptr;
-    if (page->IsContainer())
-        return; // never true: a container's ClosePage deletes itself, so it must not be deleted here too
     page->ClosePage();
     delete page;
 }
@@ -212,8 +210,6 @@ void CQMRSettingBase::DeleteMainPage() {
         return;
     CQMRSettingBase* menu = m_spMainPage;
     m_spMainPage = nullptr;
-    if (menu->IsContainer())
-        return; // never true, as for the sub-page
     menu->ClosePage();
     delete menu;
 }
