@@ -416,10 +416,8 @@ void CQMRBkgroundSetPage::Apply() {
 
 DWORD WINAPI CQMRBkgroundSetPage::ProcSreachPic(LPVOID param) {
     NKDbgPrintfW(L"ProcSreachPic ProcSreachPic ProcSreachPic\r\n");
-    auto* page = static_cast<CQMRBkgroundSetPage*>(param);
-    if (page == nullptr)
-        return 0;
-    page->SearchPictures();
+    // Started by InitPage with the page itself.
+    static_cast<CQMRBkgroundSetPage*>(param)->SearchPictures();
     return 0;
 }
 

@@ -594,9 +594,7 @@ int QMRLogoSetPage::ReadLogoIndex() {
 // ---- the card scan ----
 
 UINT QMRLogoSetPage::ScanLogoProc(LPVOID param) {
-    QMRLogoSetPage* page = static_cast<QMRLogoSetPage*>(param);
-    if (page == nullptr)
-        return 0;
+    QMRLogoSetPage* page = static_cast<QMRLogoSetPage*>(param); // InitPage starts it with the page itself
     const CString card = CardFolder();
 
     const CString current = CurrentUserLogo();

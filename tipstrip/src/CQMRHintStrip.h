@@ -90,6 +90,7 @@ protected:
     void OnStatusInfo(const BYTE* status);
 
     // Volume and sound tips.
+    // mode 0-2: the volumes of kinds 1, 16 and 15; 3-6: the audio values of kinds 4-7.
     void AddVolCtrls(int create, int mode);
     void AddPACtrls(int create, int unused);
     LRESULT OnAudioInfo(UINT item, LPARAM value);
