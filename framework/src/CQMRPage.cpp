@@ -7,6 +7,8 @@
 #include "qmr/frame/LanguageFile.h"
 #include "qmr/frame/LayoutReader.h"
 #include "qmr/frame/UnitFiles.h"
+#include "qmr/frame/ctrl/CheckBoxState.h"
+#include "qmr/frame/ctrl/SliderState.h"
 
 #include <parsers/QMRCommParser.h>
 #include <parsers/QMRParserEvent.h>
@@ -252,14 +254,14 @@ LRESULT CQMRPage::OnCtrlEvent(IQMRCtrlBase* ctrl, UINT event, UINT value) {
             // An unbound check box is a plain toggle: it shows its new state before the page hears of it.
             // A bound one shows what its parser reports back.
             if (state && IsEqualGUID(state->type, CTRLTYPE_CHECKBOX))
-                ctrl->SendCtrlCmd(CTRLCMD_SETCHECK, state->checked != 0 ? 0 : 1, 0);
+                ctrl->SendCtrlCmd(CTRLCMD_SETCHECK, state->Of<stCheckBoxState>().checked != 0 ? 0 : 1, 0);
             return DefWindowProcW(WM_COMMAND, id, 0);
         }
         return 0;
     case CTRLEVT_SCROLL:
     case CTRLEVT_SCROLL_RELEASE: {
         WPARAM code = event == CTRLEVT_SCROLL ? SB_THUMBTRACK : SB_THUMBPOSITION;
-        UINT msg = state && state->sliderVertical ? WM_VSCROLL : WM_HSCROLL;
+        UINT msg = state && state->Of<stSliderState>().vertical ? WM_VSCROLL : WM_HSCROLL;
         return DefWindowProcW(msg, MAKEWPARAM(code, id), static_cast<LPARAM>(static_cast<int>(value)));
     }
     case CTRLEVT_LIST_SELECT:

@@ -89,6 +89,8 @@ protected:
         ++m_state.revision;
         return m_state;
     }
+    // A type with state of its own (CQMRTypedCtrl) hands it over once, in its constructor.
+    void HoldTypeState(const void* typeState) { m_state.typeState = typeState; }
 
 private:
     stCtrlState m_state;
