@@ -17,6 +17,10 @@ LRESULT CQMRCheckBox::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     return CQMRCtrl::Command(command, wParam, lParam);
 }
 
+void CQMRCheckBox::OnUnboundClick() {
+    SendCtrlCmd(CTRLCMD_SETCHECK, Own().checked != 0 ? 0 : 1, 0);
+}
+
 void CQMRCheckBox::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
     const stCheckBoxState& own = s.Of<stCheckBoxState>();

@@ -17,6 +17,7 @@ public:
     // The bound list scrolled or changed its rows: the range is 0..maxTop and the value the top row.
     void SyncFromList(int top, int maxTop);
     // The bound list goes away.
+    bool ScrollsVertically() const override { return Own().vertical; }
     void ListGone() {
         m_pList = nullptr;
         EditOwn().boundListId = 0;
