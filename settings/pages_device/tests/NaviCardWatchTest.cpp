@@ -1,6 +1,7 @@
 // The navigation page's card watch and its view of the media index in list 1618.
 #include "NaviPageTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
 
 #include <qmr/debuglog.h>
 
@@ -87,7 +88,7 @@ protected:
     int m_watchNotices = 0; // WM_NAVI_CARDWATCH messages delivered
 
     std::vector<std::wstring> Cells(int row) {
-        const auto& rows = State(1618).listRows;
+        const auto& rows = State(1618).Of<stListState>().rows;
         return row < static_cast<int>(rows.size()) ? rows[row].cells : std::vector<std::wstring>{};
     }
 };
