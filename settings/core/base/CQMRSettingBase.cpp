@@ -201,6 +201,10 @@ void CQMRSettingBase::DeleteSubPage() {
         return;
     CQMRSettingBase* page = m_pSubPage;
     m_pSubPage = nullptr;
+    // A container's ClosePage deletes it: deleting it here too would free it twice. The release build's
+    // use-after-free warning sees that path.
+    if (page->IsContainer())
+        return;
     page->ClosePage();
     delete page;
 }
@@ -210,6 +214,8 @@ void CQMRSettingBase::DeleteMainPage() {
         return;
     CQMRSettingBase* menu = m_spMainPage;
     m_spMainPage = nullptr;
+    if (menu->IsContainer())
+        return; // as for the sub-page
     menu->ClosePage();
     delete menu;
 }
