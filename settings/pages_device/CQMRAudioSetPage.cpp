@@ -1,11 +1,14 @@
 // CQMRAudioSetPage: controls, audio parser reports, column layout, tabs, slider releases and keys.
 #include "CQMRAudioSetPage.h"
+#include "SettingPageFactory.h"
 
 #include <windows.h>
 
 #include "CQMRString.h"
 #include "CreateParserObject.h"
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -85,7 +88,7 @@ CQMRAudioSetPage::CQMRAudioSetPage() {
 }
 
 CQMRSettingBase* NewAudioSetPage() {
-    return new CQMRAudioSetPage;
+    return new (std::nothrow) CQMRAudioSetPage;
 }
 
 CQMRAudioSetPage::~CQMRAudioSetPage() = default;

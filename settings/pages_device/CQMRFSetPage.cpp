@@ -1,5 +1,6 @@
 // CQMRFSetPage: factory items from the factory parser, factory-mode states, item pages and toggle keys.
 #include "CQMRFSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>

@@ -1,5 +1,6 @@
 // CQMRGpsMonitorPage: controls, GPS reports, the monitor window bind and the reset progress.
 #include "CQMRGpsMonitorPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>

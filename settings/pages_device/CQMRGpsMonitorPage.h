@@ -41,6 +41,3 @@ private:
     void ShowLabelTexts();
     void StopTimer(UINT_PTR& timer);
 };
-
-// The container's maker for sub-page 6.
-CQMRSettingBase* NewGpsMonitorPage();

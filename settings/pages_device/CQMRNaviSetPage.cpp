@@ -1,6 +1,7 @@
 // CQMRNaviSetPage: the version view, the browser view, the card prompt and its timers, reports, the chosen
 // navigation program.
 #include "CQMRNaviSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>

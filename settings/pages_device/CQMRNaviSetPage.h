@@ -119,6 +119,3 @@ private:
     // The row last touched in list 1618 is one of the index view's (its column 1 holds a path).
     bool IndexRowChosen();
 };
-
-// The container's maker for sub-page 3.
-CQMRSettingBase* NewNaviSetPage();

@@ -1,5 +1,6 @@
 // CQMRLangSetPage: the language sub-page, the host's UI languages as rows and the delayed switch.
 #include "CQMRLangSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <dbgapi.h>
@@ -7,6 +8,8 @@
 #include "IniSectionFile.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -41,6 +44,10 @@ CQMRLangSetPage::CQMRLangSetPage() {
     m_nSubPageId = 8;
     m_pLangSetPage = this;
     GetAllLanguage();
+}
+
+CQMRSettingBase* NewLangSetPage() {
+    return new (std::nothrow) CQMRLangSetPage;
 }
 
 CQMRLangSetPage::~CQMRLangSetPage() {

@@ -1,5 +1,6 @@
 // CQMRTimeSetPage: date and time spin lists, the MCU's time options and the time-zone selector.
 #include "CQMRTimeSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <dbgapi.h>
@@ -10,6 +11,8 @@
 #include "RectHelpers.h"
 
 #include <cwchar>
+
+#include <new>
 
 CQMRTimeSetPage* CQMRTimeSetPage::m_spThis = nullptr;
 int CQMRTimeSetPage::m_bTimeClose = 0;
@@ -118,6 +121,10 @@ CQMRTimeSetPage::CQMRTimeSetPage() {
     m_spThis = this;
     m_nZoneTimer = 0;
     m_bTimeClose = 0;
+}
+
+CQMRSettingBase* NewTimeSetPage() {
+    return new (std::nothrow) CQMRTimeSetPage;
 }
 
 CQMRTimeSetPage::~CQMRTimeSetPage() {

@@ -1,5 +1,6 @@
 // QMRLogoSetPage: the logo tiles and their pages, the card scan, and applying the chosen logo.
 #include "QMRLogoSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <dbgapi.h>
