@@ -27,7 +27,7 @@ protected:
         window.Pump();
         return RefreshWindow::Count();
     }
-    // A control of a tip this page does not build yet, made as that tip would.
+    // A control of a tip that no slot shows, made directly as that tip's builder would.
     IQMRCtrlBase* MakeForeignCtrl(UINT id, const GUID& type) {
         RECT rect = {0, 0, 10, 10};
         IQMRCtrlBase* ctrl = nullptr;
