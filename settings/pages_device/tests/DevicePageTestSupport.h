@@ -84,6 +84,28 @@ protected:
     static Page* SubPageOf(CQMRPage* container) {
         return dynamic_cast<Page*>(static_cast<CQMRSettingBase*>(container)->m_pSubPage);
     }
+    // OpenContainer, then the sub-page it shows: this page class, numbered subPage and shown; null (with a
+    // failure) when the container shows no such page.
+    Page* OpenSubPage(CQMRPage*& container, UINT subPage, IQMRProcessor* processor) {
+        OpenContainer(container, subPage, processor);
+        if (::testing::Test::HasFatalFailure())
+            return nullptr;
+        Page* page = SubPageOf(container);
+        if (page == nullptr) {
+            ADD_FAILURE() << "the container shows no page of this class for sub-page " << subPage;
+            return nullptr;
+        }
+        EXPECT_EQ(page->m_nSubPageId, subPage);
+        EXPECT_TRUE(page->IsPageShown());
+        return page;
+    }
+    // The main menu highlights the shown sub-page's button by disabling it.
+    static void ExpectMenuButtonHighlighted(UINT id) {
+        ASSERT_NE(CQMRSettingBase::m_spMainPage, nullptr);
+        IQMRCtrlBase* menu = CQMRSettingBase::m_spMainPage->GetCtrlById(static_cast<int>(id));
+        ASSERT_NE(menu, nullptr) << id;
+        EXPECT_FALSE(menu->IsCtrlEnabled()) << id;
+    }
     static void CloseContainer(CQMRPage* container) {
         container->ClosePage();
         EXPECT_EQ(CQMRSettingBase::m_spContainer, nullptr);
