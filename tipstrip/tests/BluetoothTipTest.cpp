@@ -179,7 +179,8 @@ TEST_F(BluetoothTip, the_call_keys_reach_their_parsers) {
 
 TEST_F(BluetoothTip, call_centre_and_assistant_reports_fill_their_tips_controls) {
     device.makeDir("Windows");
-    device.writeFile("Windows/OrMaTipInfo.lng", tiptest::Utf16File(L"[English]\r\n2=Calling the centre\r\n"));
+    device.writeFile("Windows/OrMaTipInfo.lng",
+                     tiptest::Utf16LeFile(L"[English]\r\n2=Calling the centre\r\n"));
     MakePage();
     RefreshWindow::Reset();
     // Without their controls nothing changes and nothing is posted.

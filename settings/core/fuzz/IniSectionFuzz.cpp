@@ -4,6 +4,7 @@
 #include "IniSectionFile.h"
 
 #include "qmr/debuglog.h"
+#include "qmr/testing/FuzzCheck.h"
 #include "qmr/testing/TempDevice.h"
 
 #include <cstdio>
@@ -20,20 +21,7 @@ const WCHAR kPath[] = L"\\QMRFlash\\Fuzz.ini";
 const char kHostPath[] = "QMRFlash/Fuzz.ini";
 const WCHAR kUnset[] = L"\x01unset";
 
-std::string g_case; // the bytes being checked, for the failure report
-
-[[noreturn]] void Fail(const char* what, int line) {
-    std::fprintf(stderr, "ini_section_fuzz: %s (line %d); file bytes:", what, line);
-    for (unsigned char c : g_case)
-        std::fprintf(stderr, " %02X", c);
-    std::fprintf(stderr, "\n");
-    std::exit(1);
-}
-#define CHECK(cond)                                                                                          \
-    do {                                                                                                     \
-        if (!(cond))                                                                                         \
-            Fail(#cond, __LINE__);                                                                           \
-    } while (0)
+#define CHECK(cond) QMR_FUZZ_CHECK("ini_section_fuzz", cond)
 
 class Device {
 public:
@@ -113,7 +101,7 @@ bool OlderRead(const std::u16string& text, const std::u16string& section, const 
 
 // Everything the readers and the writer promise for one file.
 void CheckFile(Device& device, const std::string& bytes, const WCHAR* writeKey, const WCHAR* writeValue) {
-    g_case = bytes;
+    qmr::testing::FuzzCaseBytes() = bytes;
     device.write(bytes);
     const WCHAR* sections[] = {L"S", L"T"};
 

@@ -2,6 +2,7 @@
 // Usage: string_list_file_fuzz [iterations [seed]]; deterministic for a seed.
 #include "CStringListFile.h"
 
+#include "qmr/testing/FuzzCheck.h"
 #include "qmr/testing/TempDevice.h"
 
 #include <cstdio>
@@ -17,20 +18,7 @@ namespace {
 const WCHAR kPath[] = L"\\QMRFlash\\List.cfg";
 const char kHostPath[] = "QMRFlash/List.cfg";
 
-std::string g_case; // the bytes being checked, for the failure report
-
-[[noreturn]] void Fail(const char* what, int line) {
-    std::fprintf(stderr, "string_list_file_fuzz: %s (line %d); file bytes:", what, line);
-    for (unsigned char c : g_case)
-        std::fprintf(stderr, " %02X", c);
-    std::fprintf(stderr, "\n");
-    std::exit(1);
-}
-#define CHECK(cond)                                                                                          \
-    do {                                                                                                     \
-        if (!(cond))                                                                                         \
-            Fail(#cond, __LINE__);                                                                           \
-    } while (0)
+#define CHECK(cond) QMR_FUZZ_CHECK("string_list_file_fuzz", cond)
 
 // Wide text from code units, written apart from the class: pairs join, a lone surrogate is U+FFFD.
 std::wstring Decode(const std::u16string& units) {
@@ -128,7 +116,7 @@ CQMRString RandomItem(std::mt19937& rng) {
 }
 
 void CheckRead(Device& device, const std::string& bytes, std::mt19937& rng) {
-    g_case = bytes;
+    qmr::testing::FuzzCaseBytes() = bytes;
     device.write(bytes);
     std::vector<CQMRString> list;
     const unsigned before = rng() % 3;
@@ -149,7 +137,7 @@ void CheckRead(Device& device, const std::string& bytes, std::mt19937& rng) {
 
 void CheckRoundTrip(Device& device, std::mt19937& rng) {
     const std::string old = "\x24\x00\x7C\x00\x24\x00";
-    g_case = old;
+    qmr::testing::FuzzCaseBytes() = old;
     device.write(old);
     std::vector<CQMRString> items;
     const unsigned count = 1 + rng() % 6;
@@ -157,7 +145,7 @@ void CheckRoundTrip(Device& device, std::mt19937& rng) {
         items.push_back(RandomItem(rng));
     const int result = CStringListFile(kPath).Write(items);
     const std::string stored = device.read();
-    g_case = stored;
+    qmr::testing::FuzzCaseBytes() = stored;
     if (result == 0) {
         // Refused: the old file is untouched, and some item would not have read back whole.
         CHECK(stored == old);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qmr/testing/TempDevice.h"
+#include "qmr/testing/Utf16Bytes.h"
 
 #include <string>
 #include <vector>
@@ -11,14 +12,10 @@ namespace langtest {
 
 // The unit's UTF-16LE form of a text file: no byte-order mark, CRLF line ends.
 inline std::string Utf16File(const std::vector<std::wstring>& lines) {
-    std::string bytes;
-    for (const std::wstring& line : lines) {
-        for (wchar_t c : line + L"\r\n") {
-            bytes.push_back(static_cast<char>(c & 0xFF));
-            bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-        }
-    }
-    return bytes;
+    std::wstring text;
+    for (const std::wstring& line : lines)
+        text += line + L"\r\n";
+    return qmr::testing::Utf16LeBytes(text);
 }
 
 // "CountryName.lng" beside the host program with one key per name (key = value = name).

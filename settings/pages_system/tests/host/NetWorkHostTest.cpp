@@ -7,6 +7,7 @@
 #include "qmr/clock.h"
 #include "qmr/host/Host.h"
 #include "qmr/testing/TempDevice.h"
+#include "qmr/testing/Utf16Bytes.h"
 #include "qmr/unit/SimUnit.h"
 
 #include <gtest/gtest.h>
@@ -72,15 +73,7 @@ private:
     }
 };
 
-// The unit's UTF-16LE form of a text.
-std::string Utf16(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-    }
-    return bytes;
-}
+using qmr::testing::Utf16LeBytes;
 
 TEST(NetWorkInHost, a_chosen_operator_reaches_rasinfo_and_the_dialer_when_there_is_one) {
     for (bool dialer : {true, false}) {
@@ -94,9 +87,10 @@ TEST(NetWorkInHost, a_chosen_operator_reaches_rasinfo_and_the_dialer_when_there_
         rig.TapRow(6175, 1); // Vodafone UK
         rig.TapCtrl(6176);
 
-        EXPECT_EQ(Utf16(L"[CurRas]\r\nCOUNTRY=United Kingdom\r\nPASSWORD=web\r\nUSER=web\r\nAPN=internet\r\n"
-                        L"PHONE=*99#\r\nOPERATOR=Vodafone UK\r\n[-CurRas-]\r\n"),
-                  rig.RasInfoBytes());
+        EXPECT_EQ(
+            Utf16LeBytes(L"[CurRas]\r\nCOUNTRY=United Kingdom\r\nPASSWORD=web\r\nUSER=web\r\nAPN=internet\r\n"
+                         L"PHONE=*99#\r\nOPERATOR=Vodafone UK\r\n[-CurRas-]\r\n"),
+            rig.RasInfoBytes());
         EXPECT_EQ(L"Current: United Kingdom  Vodafone UK", rig.Text(6173));
         const std::string dump = rig.host.Dump();
         if (dialer) {
