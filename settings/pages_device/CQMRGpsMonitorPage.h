@@ -39,5 +39,4 @@ protected:
 
 private:
     void ShowLabelTexts();
-    void StopTimer(UINT_PTR& timer);
 };

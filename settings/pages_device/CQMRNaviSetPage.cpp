@@ -12,6 +12,7 @@
 
 #include "CreateParserObject.h"
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 #include "ReportText.h"
 #include "StorageProfileFolder.h"
 
@@ -124,8 +125,8 @@ CQMRNaviSetPage::~CQMRNaviSetPage() {
     if (m_hDirNotify != nullptr)
         FindCloseChangeNotification(m_hDirNotify);
     m_hDirNotify = nullptr;
-    StopTimer(m_nPromptTimer);
-    StopTimer(m_nRetryTimer);
+    StopWindowlessTimer(m_nPromptTimer);
+    StopWindowlessTimer(m_nRetryTimer);
     m_pBtParser.Close();
     if (m_hMonitorStop != nullptr)
         CloseHandle(m_hMonitorStop);
@@ -190,10 +191,10 @@ int CQMRNaviSetPage::ShowPage(int show) {
             SetLabel(kFlashLine, FlashLine(versions));
         }
     } else {
-        StopTimer(m_nPromptTimer);
+        StopWindowlessTimer(m_nPromptTimer);
         Show(kPrompt, CTRL_HIDE);
         ShowFileBrowse(0);
-        StopTimer(m_nRetryTimer);
+        StopWindowlessTimer(m_nRetryTimer);
     }
     return CQMRSettingBase::ShowPage(show);
 }
@@ -482,7 +483,7 @@ void CQMRNaviSetPage::OnButtonRelease(UINT id) {
 // Without a card the page looks again 3.5 s later; a second press starts that wait anew.
 void CQMRNaviSetPage::OnBrowseButton() {
     if (!Exists(kCardFolder)) {
-        StopTimer(m_nRetryTimer);
+        StopWindowlessTimer(m_nRetryTimer);
         m_nRetryTimer = SetTimer(nullptr, kTimerEventId, kRetryMs, TimerProc);
         return;
     }
@@ -491,12 +492,6 @@ void CQMRNaviSetPage::OnBrowseButton() {
 }
 
 // ---- the card prompt and the timers ----
-
-void CQMRNaviSetPage::StopTimer(UINT_PTR& timer) {
-    if (timer != 0)
-        KillTimer(nullptr, timer);
-    timer = 0;
-}
 
 CQMRString CQMRNaviSetPage::RetrieveSDPath() {
     CString folder;
@@ -515,8 +510,8 @@ void CQMRNaviSetPage::NaviSetErrorPrompt() {
         SetCtrlText(kLang, kPrompt, text);
         prompt->ShowCtrl(CTRL_SHOW);
     }
-    StopTimer(m_nPromptTimer);
-    StopTimer(m_nRetryTimer);
+    StopWindowlessTimer(m_nPromptTimer);
+    StopWindowlessTimer(m_nRetryTimer);
     m_nPromptTimer = SetTimer(nullptr, kTimerEventId, kPromptMs, TimerProc);
 }
 
@@ -528,7 +523,7 @@ void CALLBACK CQMRNaviSetPage::TimerProc(HWND, UINT, UINT_PTR idEvent, DWORD) {
         page->OnRetryTimer();
     } else if (idEvent == page->m_nPromptTimer) {
         page->Show(kPrompt, CTRL_HIDE);
-        page->StopTimer(page->m_nPromptTimer);
+        StopWindowlessTimer(page->m_nPromptTimer);
     }
 }
 
@@ -539,7 +534,7 @@ void CQMRNaviSetPage::OnRetryTimer() {
         ShowFileBrowse(1);
         m_FileBrowser.Browse(kCardFolder);
     }
-    StopTimer(m_nRetryTimer);
+    StopWindowlessTimer(m_nRetryTimer);
 }
 
 // ---- the chosen program ----

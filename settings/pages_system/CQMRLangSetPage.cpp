@@ -8,6 +8,7 @@
 #include "IniSectionFile.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 
 #include <new>
 
@@ -339,10 +340,7 @@ void CQMRLangSetPage::OnRowTouched(UINT rowId) {
 }
 
 void CQMRLangSetPage::KillLanguageTimer() {
-    if (m_nLangTimer != 0) {
-        KillTimer(nullptr, m_nLangTimer);
-        m_nLangTimer = 0;
-    }
+    StopWindowlessTimer(m_nLangTimer);
 }
 
 void CALLBACK CQMRLangSetPage::OnSetLanguageTimer(HWND, UINT, UINT_PTR timerId, DWORD) {

@@ -9,6 +9,7 @@
 #include <parsers/QMRCommParser.h>
 
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 
 #include <cwchar>
 
@@ -130,8 +131,7 @@ CQMRSettingBase* NewTimeSetPage() {
 CQMRTimeSetPage::~CQMRTimeSetPage() {
     // A zone chosen just before leaving the page still takes effect.
     if (m_nZoneTimer != 0) {
-        KillTimer(nullptr, m_nZoneTimer);
-        m_nZoneTimer = 0;
+        StopWindowlessTimer(m_nZoneTimer);
         ApplyZone(false);
     }
     m_bTimeClose = 1;
@@ -403,8 +403,7 @@ void CALLBACK CQMRTimeSetPage::TimerProc(HWND, UINT, UINT_PTR timerId, DWORD) {
     CQMRTimeSetPage* page = m_spThis;
     if (page == nullptr || page->m_nZoneTimer == 0 || timerId != page->m_nZoneTimer)
         return;
-    KillTimer(nullptr, page->m_nZoneTimer);
-    page->m_nZoneTimer = 0;
+    StopWindowlessTimer(page->m_nZoneTimer);
     page->ApplyZone(true);
 }
 
@@ -599,8 +598,7 @@ void CQMRTimeSetPage::StepZone(bool forward) {
                      CurIndex(IDC_ZONE_LIST), static_cast<LPCWSTR>(now));
     if (IQMRCtrlBase* label = GetCtrl(IDC_ZONE_LABEL))
         label->SetText(now);
-    if (m_nZoneTimer != 0)
-        KillTimer(nullptr, m_nZoneTimer);
+    StopWindowlessTimer(m_nZoneTimer);
     m_nZoneTimer = SetTimer(nullptr, kZoneTimerId, kZoneDelayMs, &CQMRTimeSetPage::TimerProc);
 }
 

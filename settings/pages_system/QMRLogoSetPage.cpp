@@ -12,6 +12,7 @@
 #include "WallpaperPictureRules.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -549,10 +550,7 @@ int QMRLogoSetPage::ApplyLogo() {
 }
 
 void QMRLogoSetPage::KillPromptTimer() {
-    if (m_nPromptTimer != 0) {
-        KillTimer(nullptr, m_nPromptTimer);
-        m_nPromptTimer = 0;
-    }
+    StopWindowlessTimer(m_nPromptTimer);
 }
 
 void CALLBACK QMRLogoSetPage::OnLogoPromptTimer(HWND, UINT, UINT_PTR timerId, DWORD) {
