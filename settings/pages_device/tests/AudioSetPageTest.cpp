@@ -441,7 +441,7 @@ TEST_F(AudioPageTest, sub_page_15_opens_in_the_container_and_takes_touches_throu
     CloseContainer(container);
     // The page's registration went with it: a later report reaches nobody.
     ReportValue(0, 3);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

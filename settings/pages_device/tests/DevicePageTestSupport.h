@@ -1,6 +1,7 @@
 // Shared fixture for the device page tests: device, page window, common parser and the container's part.
 #pragma once
 
+#include "SettingHostStatics.h"
 #include "SettingTestSupport.h"
 #include <QMRCtrlState.h>
 
@@ -109,13 +110,6 @@ protected:
     static void CloseContainer(CQMRPage* container) {
         container->ClosePage();
         EXPECT_EQ(CQMRSettingBase::m_spContainer, nullptr);
-    }
-    // The statics the container leaves behind for the host.
-    static void ForgetHost() {
-        CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
-        CQMRSettingBase::m_spCallBackParam = nullptr;
-        CQMRSettingBase::m_spImageLoader = nullptr;
-        CQMRSettingBase::m_spProcessor = nullptr;
     }
 
     SettingDevice m_device;

@@ -283,7 +283,7 @@ TEST_F(FXPPageTest, sub_page_9_opens_in_the_container_with_its_menu_button_highl
     EXPECT_EQ(KeyCalls(Server::Setting), (std::vector<std::string>{"KeyDown 25"}));
 
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -336,7 +336,7 @@ TEST_F(GpsMonitorPageTest, sub_page_6_opens_in_the_container_and_its_reset_butto
     EXPECT_FALSE(reset->GetCtrlState()->enabled);
 
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -405,7 +405,7 @@ TEST_F(NaviPageTest, sub_page_3_opens_in_the_container_with_its_menu_button_high
     ASSERT_NO_FATAL_FAILURE(ExpectMenuButtonHighlighted(1540));
     EXPECT_EQ(page->GetCtrlById(1609)->GetCtrlState()->text, L"\\Storagecard\\Navi\\Navi.exe");
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(TpPageTest, sub_page_14_opens_in_the_container_with_its_menu_button_highl
     EXPECT_EQ(KeyCalls(Server::Comm), (std::vector<std::string>{"KeyDown 22"}));
 
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -310,7 +310,7 @@ TEST_F(TriColorPageTest, sub_page_10_opens_in_the_container_and_gets_its_reports
 
     m_page = nullptr; // the container owns it
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -275,7 +275,7 @@ TEST_F(VideoPageTest, sub_page_4_opens_in_the_container_and_its_controls_reach_t
     CloseContainer(container);
     // The page's registration went with it: a later report reaches nobody.
     ReportMode(1);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The language page with the real framework, the simulated unit's common parser and a host processor double.
 #include "LangSetPageTestSupport.h"
+#include "SettingHostStatics.h"
 #include "PagesSystemTestSupport.h"
 
 #include "CQMRLangSetPage.h"
@@ -51,8 +52,7 @@ public:
         page.reset();
         if (comm != nullptr)
             comm->Release();
-        CQMRSettingBase::m_spProcessor = nullptr;
-        CQMRSettingBase::m_spImageLoader = nullptr;
+        settingtest::ForgetSettingHost();
     }
     void Start(bool withProcessor = true, bool withComm = true) {
         CQMRSettingBase::m_spProcessor = withProcessor ? &processor : nullptr;

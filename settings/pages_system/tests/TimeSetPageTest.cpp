@@ -1,5 +1,6 @@
 // The date, time and time-zone page with the real framework, the simulated unit and a zone processor.
 #include "SettingTestSupport.h"
+#include "SettingHostStatics.h"
 #include "qmr/testing/StubProcessor.h"
 #include <QMRCtrlState.h>
 
@@ -120,8 +121,7 @@ public:
         Close();
         if (comm != nullptr)
             comm->Release();
-        CQMRSettingBase::m_spProcessor = nullptr;
-        CQMRSettingBase::m_spImageLoader = nullptr;
+        settingtest::ForgetSettingHost();
     }
     void Start() {
         page = std::make_unique<TestTimePage>();
@@ -515,6 +515,5 @@ TEST(TimeSetPage, the_container_makes_the_page_for_sub_page_7_and_passes_it_the_
     container->ClosePage();
     EXPECT_EQ(nullptr, CQMRSettingBase::m_spContainer);
     comm->Release();
-    CQMRSettingBase::m_spProcessor = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
+    settingtest::ForgetSettingHost();
 }
