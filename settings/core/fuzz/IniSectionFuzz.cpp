@@ -9,8 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,10 +25,7 @@ class Device {
 public:
     Device() { m_device.makeDir("QMRFlash"); }
     void write(const std::string& bytes) { m_device.writeFile(kHostPath, bytes); }
-    std::string read() const {
-        std::ifstream in(m_device.fs() / kHostPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string read() const { return m_device.readFile(kHostPath).value_or(""); }
 
 private:
     qmr::testing::TempDevice m_device;

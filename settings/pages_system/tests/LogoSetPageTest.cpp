@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -268,10 +267,7 @@ protected:
         }
         return r.right == r.left ? -1 : -2;
     }
-    std::string File(const std::string& relative) {
-        std::ifstream in(m_device.fs() / relative, std::ios::binary);
-        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");
-    }
+    std::string File(const std::string& relative) { return m_device.readFile(relative).value_or("<none>"); }
     std::vector<std::string> LeftOvers() {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::recursive_directory_iterator(m_device.fs()))

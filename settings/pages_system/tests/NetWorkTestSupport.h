@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -187,10 +185,10 @@ public:
 
     // A file below the device's fs/ as UTF-16LE text decoded, nullopt when it is not there.
     std::optional<std::wstring> FileText(const std::string& relative) const {
-        std::ifstream in(device.fs() / relative, std::ios::binary);
-        if (!in)
+        const std::optional<std::string> file = device.readFile(relative);
+        if (!file)
             return std::nullopt;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = *file;
         std::wstring text;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |

@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -135,10 +133,7 @@ public:
         DWORD index = 0;
         return Query(L"WallPaperIndex", REG_DWORD, &index, sizeof index) ? static_cast<long>(index) : -1;
     }
-    std::string File(const std::string& relative) const {
-        std::ifstream in(device.fs() / relative, std::ios::binary);
-        return in ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) : "-";
-    }
+    std::string File(const std::string& relative) const { return device.readFile(relative).value_or("-"); }
 
 private:
     static bool Query(const WCHAR* name, DWORD wantType, void* data, DWORD size) {

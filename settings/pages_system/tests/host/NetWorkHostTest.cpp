@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -56,10 +54,7 @@ public:
         IQMRCtrlBase* ctrl = host.ShownCtrl(id);
         return ctrl != nullptr ? ctrl->GetCtrlState()->text : L"(not shown)";
     }
-    std::string RasInfoBytes() const {
-        std::ifstream in(device.fs() / "QMRFlash" / "RasInfo.ini", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string RasInfoBytes() const { return device.readFile("QMRFlash/RasInfo.ini").value_or(""); }
 
     qmr::testing::TempDevice device;
     qmr::host::Host host;
