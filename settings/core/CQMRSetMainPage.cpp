@@ -259,7 +259,7 @@ void CQMRSetMainPage::MakePagingButton(UINT id, int imageNormal, int imageDown) 
 int CQMRSetMainPage::CountButtons() const {
     int count = 0;
     for (const stMenuSlot& s : m_vtMenuSlots)
-        if (s.nUsed == 1 && s.pCtrl != nullptr)
+        if (s.nUsed == 1)
             ++count;
     return count;
 }
@@ -271,7 +271,7 @@ int CQMRSetMainPage::LastScreen() const {
 
 void CQMRSetMainPage::ShowAllButtons(int show) {
     for (stMenuSlot& s : m_vtMenuSlots)
-        if (s.nUsed == 1 && s.pCtrl != nullptr)
+        if (s.nUsed == 1)
             s.pCtrl->ShowCtrl(show);
 }
 
@@ -279,7 +279,7 @@ void CQMRSetMainPage::ShowScreenButtons(int screen) {
     ShowAllButtons(CTRL_HIDE);
     size_t first = static_cast<size_t>(screen) * SETTING_MENU_SLOTS_PER_SCREEN;
     for (size_t i = first; i < first + SETTING_MENU_SLOTS_PER_SCREEN && i < m_vtMenuSlots.size(); ++i)
-        if (m_vtMenuSlots[i].nUsed == 1 && m_vtMenuSlots[i].pCtrl != nullptr)
+        if (m_vtMenuSlots[i].nUsed == 1)
             m_vtMenuSlots[i].pCtrl->ShowCtrl(CTRL_SHOW);
 }
 
@@ -295,7 +295,7 @@ void CQMRSetMainPage::ShowOnePage(UINT btnId) {
     int screen = m_nCurScreen;
     int rank = 0;
     for (const stMenuSlot& s : m_vtMenuSlots) {
-        if (s.nUsed != 1 || s.pCtrl == nullptr)
+        if (s.nUsed != 1)
             continue;
         ++rank;
         if (s.pCtrl->GetCtrlID() == btnId) {
@@ -313,7 +313,7 @@ void CQMRSetMainPage::ShowOnePage(UINT btnId) {
 
 void CQMRSetMainPage::HighLightOneBtn(UINT btnId) {
     for (stMenuSlot& s : m_vtMenuSlots)
-        if (s.nUsed == 1 && s.pCtrl != nullptr)
+        if (s.nUsed == 1)
             s.pCtrl->EnableCtrl(TRUE);
     ShowOnePage(btnId);
     if (IQMRCtrlBase* ctrl = GetCtrl(static_cast<int>(btnId)))

@@ -223,12 +223,11 @@ void CQMRFSetPage::UpdataTabPage(int page, int count) {
     }
 }
 
+// values holds FSET_MAX_ITEMS words: the toggles are the ones CreateCtrls made for those positions.
 void CQMRFSetPage::SetChecks(const int32_t* values) {
-    for (IQMRCtrlBase* toggle : m_vtPCtrlItems) {
-        const UINT position = toggle->GetCtrlID() - kFirstToggle;
-        if (position < FSET_MAX_ITEMS)
-            toggle->SendCtrlCmd(CTRLCMD_SETCHECK, static_cast<WPARAM>(values[position]), 0);
-    }
+    for (IQMRCtrlBase* toggle : m_vtPCtrlItems)
+        toggle->SendCtrlCmd(CTRLCMD_SETCHECK, static_cast<WPARAM>(values[toggle->GetCtrlID() - kFirstToggle]),
+                            0);
 }
 
 void CQMRFSetPage::RefreshValues() {

@@ -67,8 +67,6 @@ constexpr int kKeyHeight = 74;
 CQMRFXPSetPage::CQMRFXPSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 9;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
 }
 
 CQMRSettingBase* NewFXPSetPage() {

@@ -46,8 +46,6 @@ int CQMRGpsMonitorPage::m_bBindWnd = 0;
 CQMRGpsMonitorPage::CQMRGpsMonitorPage() {
     m_nPageId = 17;
     m_nSubPageId = 6;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     m_pMonitor = this;
 }
 

@@ -110,8 +110,6 @@ CQMRString VersionText(LPARAM lParam, bool unknownWhenEmpty) {
 CQMRNaviSetPage::CQMRNaviSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 3;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     m_hMonitorStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_spThis = this;
 }

@@ -27,8 +27,6 @@ constexpr UINT kOkKey = 22;
 CQMRTpSetPage::CQMRTpSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 14;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
 }
 
 CQMRSettingBase* NewTpSetPage() {

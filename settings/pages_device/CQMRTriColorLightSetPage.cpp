@@ -75,8 +75,6 @@ void SetNumber(IQMRCtrlBase* ctrl, int value) {
 CQMRTriColorLightSetPage::CQMRTriColorLightSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 10;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
 }
 
 CQMRSettingBase* NewTriColorLightSetPage() {

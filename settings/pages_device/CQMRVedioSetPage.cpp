@@ -52,8 +52,6 @@ constexpr int kMaxLevel = 100;
 CQMRVedioSetPage::CQMRVedioSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 4;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     SetSkinPath(kSkinFile);
     SetXMLPath(kLayoutFile);
 }

@@ -236,8 +236,6 @@ void CNetWork::ReadCountryini() {
 }
 
 void CNetWork::GetThe3GServerList() {
-    if (GetCtrl(IDC_3G_COUNTRYLIST) == nullptr)
-        return;
     const int row = SelectedRow(IDC_3G_COUNTRYLIST);
     if (row < 0 || row >= m_AllCountry3GSeaverPath.GetSize())
         return;
@@ -289,8 +287,6 @@ void CNetWork::OnListTouched(UINT listId) {
 
 void CNetWork::OnOk() {
     OutputDebugStringA("---IDC_3G_OK");
-    if (GetCtrl(IDC_3G_OPERATORLIST) == nullptr)
-        return;
     // Without an operator row there is nothing to store: the current connection stays as it is.
     const int row = SelectedRow(IDC_3G_OPERATORLIST);
     if (row < 0 || !WriteCurrentConnection(row))
@@ -312,7 +308,7 @@ BOOL CNetWork::WriteCurrentConnection(int operatorRow) {
     for (INT_PTR i = 0; i < keys.GetSize(); ++i)
         values.Add(ReadIniString(section, keys.GetAt(i), keys.GetAt(i), m_szServerFile));
     const int country = SelectedRow(IDC_3G_COUNTRYLIST);
-    if (GetCtrl(IDC_3G_COUNTRYLIST) != nullptr && country >= 0 && country < m_AllCountryList.GetSize()) {
+    if (country >= 0 && country < m_AllCountryList.GetSize()) {
         keys.Add(kCountryKey);
         values.Add(m_AllCountryList.GetAt(country));
     }
@@ -360,6 +356,7 @@ void CNetWork::Select(UINT listId, int row) {
     }
 }
 
+// -1 without a selection, and without the list.
 int CNetWork::SelectedRow(UINT listId) {
     int row = -1;
     if (IQMRCtrlBase* list = GetCtrl(static_cast<int>(listId)))

@@ -53,17 +53,7 @@ CQMRSettingBase* NewLangSetPage() {
 
 CQMRLangSetPage::~CQMRLangSetPage() {
     KillLanguageTimer();
-    if (m_pRegisteredParser != nullptr) {
-        IQMRParserEvent* event = nullptr;
-        if (SUCCEEDED(
-                m_pRegisteredParser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event))) &&
-            event != nullptr) {
-            event->UnregisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, this);
-            event->Release();
-        }
-        m_pRegisteredParser->Release();
-        m_pRegisteredParser = nullptr;
-    }
+    m_pRegisteredParser.Close();
     if (m_pImageLoader != nullptr) {
         m_pImageLoader->Release();
         m_pImageLoader = nullptr;
@@ -85,17 +75,7 @@ LRESULT CQMRLangSetPage::AddInterfacePointer(void* pInterface, int kind) {
 }
 
 int CQMRLangSetPage::InitPage() {
-    if (m_pCommParser != nullptr && m_pRegisteredParser == nullptr) {
-        IQMRParserEvent* event = nullptr;
-        if (SUCCEEDED(m_pCommParser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event))) &&
-            event != nullptr) {
-            if (SUCCEEDED(event->RegisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, this))) {
-                m_pRegisteredParser = m_pCommParser;
-                m_pRegisteredParser->AddRef();
-            }
-            event->Release();
-        }
-    }
+    m_pRegisteredParser.Attach(m_pCommParser, this); // nothing without a common parser or when done already
     if (m_spProcessor != nullptr) {
         IQMRProcessorCmd* cmd = nullptr;
         if (SUCCEEDED(m_spProcessor->QueryInterface(IID_IQMRProcessorCmd, reinterpret_cast<void**>(&cmd))) &&
@@ -129,9 +109,7 @@ int CQMRLangSetPage::ClosePage() {
 }
 
 int CQMRLangSetPage::ShowPage(int show) {
-    const WCHAR* title = GetLanguageFileText(kLangFile, kTitleText);
-    if (title != nullptr)
-        SetTitleText(title);
+    SetTitleText(GetLanguageFileText(kLangFile, kTitleText));
     return CQMRSettingBase::ShowPage(show);
 }
 

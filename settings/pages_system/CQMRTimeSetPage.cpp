@@ -116,8 +116,6 @@ const int kZoneOffsets = 33;
 
 CQMRTimeSetPage::CQMRTimeSetPage() {
     m_nPageId = 17;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     m_b24Hour = 1;
     m_spThis = this;
     m_nZoneTimer = 0;
@@ -265,8 +263,7 @@ void CQMRTimeSetPage::CreateCtrls() {
         button->SetCtrlFont(1, &font);
         button->MoveTextRect(place.textX, kOptionTop, place.textWidth, kOptionSize);
         button->SetTextFormat(kLeftCentred);
-        if (const WCHAR* text = GetLanguageFileText(kLangFile, o.text))
-            button->SetText(text);
+        button->SetText(GetLanguageFileText(kLangFile, o.text));
         if (o.get != 0 && m_pSettingQuery != nullptr) {
             int32_t value = 0;
             if (m_pSettingQuery->GetSetting(o.get, &value, sizeof value)) {

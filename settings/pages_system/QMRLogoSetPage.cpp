@@ -124,8 +124,6 @@ QMRLogoSetPage* QMRLogoSetPage::m_spLogoPage = nullptr;
 QMRLogoSetPage::QMRLogoSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 12;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     if (GetProgramFolderPath(m_szLogoSkinPath, MAX_PATH, kLogoSkin) == 0)
         m_szLogoSkinPath[0] = L'\0';
     wcscpy_s(m_szLogoImagePath, m_szLogoSkinPath);
@@ -595,9 +593,7 @@ int QMRLogoSetPage::ReadLogoIndex() {
 // ---- the card scan ----
 
 UINT QMRLogoSetPage::ScanLogoProc(LPVOID param) {
-    QMRLogoSetPage* page = static_cast<QMRLogoSetPage*>(param);
-    if (page == nullptr)
-        return 0;
+    QMRLogoSetPage* page = static_cast<QMRLogoSetPage*>(param); // InitPage starts it with the page itself
     const CString card = CardFolder();
 
     const CString current = CurrentUserLogo();

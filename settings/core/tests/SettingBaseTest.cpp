@@ -52,9 +52,9 @@ TEST_F(SettingBaseTest, init_page_makes_one_setting_parser_registered_for_the_pa
     // The server was not registered on the device: registered once, then made.
     EXPECT_EQ(qmr::debuglog::Count(L"Regedit Dll = QMRSettingParse.dll\n"), 1u);
 
-    IQMRSettingParser* parser = page.m_pSettingParser;
+    IQMRSettingParser* parser = page.m_pSettingParser.Get();
     page.InitPage();
-    EXPECT_EQ(page.m_pSettingParser, parser);
+    EXPECT_EQ(page.m_pSettingParser.Get(), parser);
     const auto registrations = CallsOf(Server::Setting, L"RegisterEventCallBack");
     ASSERT_EQ(registrations.size(), 1u);
     EXPECT_EQ(registrations[0].args.at(1), reinterpret_cast<intptr_t>(&page));
@@ -76,7 +76,7 @@ TEST_F(SettingBaseTest, a_second_page_finds_the_server_registered) {
     TestSettingPage second("navi");
     second.InitPage();
     EXPECT_NE(second.m_pSettingParser, nullptr);
-    EXPECT_NE(second.m_pSettingParser, first.m_pSettingParser);
+    EXPECT_NE(second.m_pSettingParser.Get(), first.m_pSettingParser.Get());
     EXPECT_EQ(qmr::debuglog::Count(L"Regedit Dll"), 0u);
 }
 

@@ -5,6 +5,7 @@
 #include "CQMRNaviSetPage.h"
 #include "qmr/testing/StubProcessor.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
 #include "DevicePageTestSupport.h"
 
 #include <QMRCtrlCmd.h>
@@ -119,20 +120,20 @@ protected:
         ASSERT_NE(list, nullptr);
         RECT r;
         list->GetCtrlRect(&r);
-        const POINT pt = {r.left + 40, r.top + row * State(1618).listItemHeight + 10};
+        const POINT pt = {r.left + 40, r.top + row * State(1618).Of<stListState>().itemHeight + 10};
         list->OnTouchDown(pt);
         list->OnTouchUp(pt);
     }
     // Column 0 of every row, and each row's kind.
     std::vector<std::wstring> Rows() {
         std::vector<std::wstring> rows;
-        for (const auto& row : State(1618).listRows)
+        for (const auto& row : State(1618).Of<stListState>().rows)
             rows.push_back(row.cells.empty() ? L"" : row.cells[0]);
         return rows;
     }
     std::vector<int> Kinds() {
         std::vector<int> kinds;
-        for (const auto& row : State(1618).listRows)
+        for (const auto& row : State(1618).Of<stListState>().rows)
             kinds.push_back(row.data);
         return kinds;
     }

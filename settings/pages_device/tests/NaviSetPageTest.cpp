@@ -2,6 +2,8 @@
 // prompt and its timers, the browser view and the chosen program.
 #include "NaviPageTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 
 #include <gtest/gtest.h>
 
@@ -47,8 +49,8 @@ TEST_F(NaviPageTest, opening_shows_the_stored_path_and_every_version_line_in_the
     for (UINT id : {1618u, 1619u, 1620u, 1621u, 1622u, 1623u})
         EXPECT_FALSE(State(id).visible) << id;
     // The list has its three columns once, the scroll bar is bound to it.
-    EXPECT_EQ(State(1618).listColumns.size(), 3u);
-    EXPECT_EQ(State(1623).boundListId, 1618u);
+    EXPECT_EQ(State(1618).Of<stListState>().columns.size(), 3u);
+    EXPECT_EQ(State(1623).Of<stSliderState>().boundListId, 1618u);
 
     // The page's own requests end with the five of the common parser, in order; the MCU version was also
     // asked for while the lines were made.

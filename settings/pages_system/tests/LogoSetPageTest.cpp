@@ -3,6 +3,8 @@
 #include "QMRLogoSetPage.h"
 #include "qmr/testing/TestCtrlHost.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/PictureState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 #include "PagesSystemTestSupport.h"
 #include "SettingTestSupport.h"
 
@@ -250,9 +252,10 @@ protected:
         std::vector<std::wstring> shown;
         for (UINT i = 0; i < 15; ++i) {
             const stCtrlState& s = State(kFirstTile + i);
-            shown.push_back(!s.visible            ? L"-"
-                            : s.bitmap != nullptr ? static_cast<NamedImage*>(s.bitmap)->name
-                                                  : L"?");
+            IQMRImage* bitmap = s.Of<stPictureState>().bitmap;
+            shown.push_back(!s.visible          ? L"-"
+                            : bitmap != nullptr ? static_cast<NamedImage*>(bitmap)->name
+                                                : L"?");
         }
         return shown;
     }
@@ -306,9 +309,9 @@ TEST_F(LogoPageTest, sixteen_enabled_logos_fill_two_screens_and_the_indicator_fo
     SettleScan();
     EXPECT_EQ(16, m_page->InternalLogoCount());
     EXPECT_EQ(Logos({0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 0), Tiles());
-    EXPECT_EQ(0, State(kIndicator).sliderMin);
-    EXPECT_EQ(1, State(kIndicator).sliderMax);
-    EXPECT_EQ(0, State(kIndicator).sliderValue);
+    EXPECT_EQ(0, State(kIndicator).Of<stSliderState>().min);
+    EXPECT_EQ(1, State(kIndicator).Of<stSliderState>().max);
+    EXPECT_EQ(0, State(kIndicator).Of<stSliderState>().value);
     EXPECT_EQ(0, FramedTile());
     EXPECT_FALSE(State(kPrompt).visible);
     EXPECT_STREQ(L"Settings", m_page->GetTitleText());
@@ -316,7 +319,7 @@ TEST_F(LogoPageTest, sixteen_enabled_logos_fill_two_screens_and_the_indicator_fo
     Release(kNext);
     EXPECT_EQ(1, m_page->ShownPage());
     EXPECT_EQ(Logos({17}, 14), Tiles());
-    EXPECT_EQ(1, State(kIndicator).sliderValue);
+    EXPECT_EQ(1, State(kIndicator).Of<stSliderState>().value);
     EXPECT_EQ(-1, FramedTile()) << "the selection stays on the first screen";
     Release(kNext);
     EXPECT_EQ(1, m_page->ShownPage());

@@ -8,6 +8,7 @@
 #include "CNetWork.h"
 
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
 #include <QMRDialer.h>
 
 #include <gtest/gtest.h>
@@ -146,13 +147,13 @@ public:
     std::vector<std::wstring> Rows(UINT listId) const {
         std::vector<std::wstring> rows;
         if (const stCtrlState* s = State(listId))
-            for (const stListRowState& row : s->listRows)
+            for (const stListRowState& row : s->Of<stListState>().rows)
                 rows.push_back(row.cells.empty() ? L"" : row.cells[0]);
         return rows;
     }
     int Selected(UINT listId) const {
         const stCtrlState* s = State(listId);
-        return s != nullptr ? s->listSel : -2;
+        return s != nullptr ? s->Of<stListState>().sel : -2;
     }
     std::wstring Text(UINT id) const {
         const stCtrlState* s = State(id);
@@ -165,9 +166,8 @@ public:
         ASSERT_NE(nullptr, list);
         RECT r;
         list->GetCtrlRect(&r);
-        const stCtrlState* s = list->GetCtrlState();
-        POINT pt = {(r.left + r.right) / 2,
-                    r.top + (row - s->listTop) * s->listItemHeight + s->listItemHeight / 2};
+        const stListState& rows = list->GetCtrlState()->Of<stListState>();
+        POINT pt = {(r.left + r.right) / 2, r.top + (row - rows.top) * rows.itemHeight + rows.itemHeight / 2};
         ASSERT_EQ(list, ctrlHost.At(pt)) << "the list is not the control under the touch";
         list->OnTouchDown(pt);
         list->OnTouchUp(pt);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/PictureState.h>
 
 #include "SettingHostSupport.h"
 #include "qmr/frame/QSkinFile.h"
@@ -112,7 +113,9 @@ public:
         for (UINT id = kFirstPic; id < kFirstPic + 6; ++id) {
             IQMRCtrlBase* ctrl = host.ShownCtrl(id);
             qmr::render::RenderImage* bitmap =
-                ctrl != nullptr ? qmr::render::RenderImage::Of(ctrl->GetCtrlState()->bitmap) : nullptr;
+                ctrl != nullptr
+                    ? qmr::render::RenderImage::Of(ctrl->GetCtrlState()->Of<stPictureState>().bitmap)
+                    : nullptr;
             colours.push_back(bitmap != nullptr ? Centre(bitmap->Surface()) : kNone);
         }
         return colours;

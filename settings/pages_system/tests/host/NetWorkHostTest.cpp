@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
 #include <QMRDialer.h>
 
 #include "qmr/clock.h"
@@ -40,7 +41,7 @@ public:
         ASSERT_NE(nullptr, list) << listId;
         RECT r;
         list->GetCtrlRect(&r);
-        const int height = list->GetCtrlState()->listItemHeight;
+        const int height = list->GetCtrlState()->Of<stListState>().itemHeight;
         Tap({(r.left + r.right) / 2, r.top + row * height + height / 2});
     }
     void TapCtrl(UINT id) {
