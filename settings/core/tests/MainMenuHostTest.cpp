@@ -2,6 +2,7 @@
 #include "MainMenuTestSupport.h"
 
 #include "qmr/host/Host.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <qmr/clock.h>
 #include <qmr/debuglog.h>
@@ -62,9 +63,7 @@ bool Tap(qmr::host::Host& host, UINT id) {
     IQMRCtrlBase* ctrl = host.ShownCtrl(id);
     if (ctrl == nullptr)
         return false;
-    RECT r;
-    ctrl->GetCtrlRect(&r);
-    POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const POINT pt = qmr::testing::CtrlCentre(ctrl);
     host.TouchDown(pt);
     host.TouchUp(pt);
     host.Turn();

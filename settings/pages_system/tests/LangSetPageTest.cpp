@@ -9,6 +9,7 @@
 #include <QMRCtrlState.h>
 
 #include "qmr/window.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <gtest/gtest.h>
 
@@ -397,10 +398,8 @@ TEST(LangPageInHost, a_touched_row_switches_the_shell_language_and_tells_the_uni
     IQMRCtrlBase* german = rig.host.ShownCtrl(1886);
     ASSERT_NE(nullptr, german);
     EXPECT_EQ(L"German", german->GetCtrlState()->text);
-    RECT r;
-    german->GetCtrlRect(&r);
     SimUnit::Instance().ClearCalls();
-    rig.Tap(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    rig.Tap(qmr::testing::CtrlCentre(german));
     EXPECT_FALSE(german->GetCtrlState()->enabled);
 
     ASSERT_TRUE(rig.host.Wait(1000));

@@ -6,6 +6,7 @@
 #include "SettingTestSupport.h"
 
 #include "CNetWork.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <QMRCtrlState.h>
 #include <qmr/frame/ctrl/ListState.h>
@@ -175,9 +176,7 @@ public:
     void TapOk() {
         IQMRCtrlBase* ok = Ctrl(IDC_3G_OK);
         ASSERT_NE(nullptr, ok);
-        RECT r;
-        ok->GetCtrlRect(&r);
-        POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const POINT pt = qmr::testing::CtrlCentre(ok);
         ASSERT_EQ(ok, ctrlHost.At(pt)) << "OK is not the control under the touch";
         ok->OnTouchDown(pt);
         ok->OnTouchUp(pt);

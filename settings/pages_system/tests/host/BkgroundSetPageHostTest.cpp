@@ -9,6 +9,7 @@
 #include "qmr/frame/QSkinFile.h"
 #include "qmr/render/RenderImage.h"
 #include "qmr/testing/PictureBytes.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -102,9 +103,7 @@ public:
     void TapCtrl(UINT id) {
         IQMRCtrlBase* ctrl = host.ShownCtrl(id);
         ASSERT_NE(ctrl, nullptr) << "no shown control " << id;
-        RECT r = {};
-        ctrl->GetCtrlRect(&r);
-        Tap({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        Tap(qmr::testing::CtrlCentre(ctrl));
     }
 
     // The colour at the centre of each shown thumbnail's bitmap, kNone where none is drawn.

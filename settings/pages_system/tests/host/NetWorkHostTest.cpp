@@ -10,6 +10,7 @@
 #include "qmr/testing/TempDevice.h"
 #include "qmr/testing/Utf16Bytes.h"
 #include "qmr/unit/SimUnit.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,7 @@ public:
     void TapCtrl(UINT id) {
         IQMRCtrlBase* ctrl = host.ShownCtrl(id);
         ASSERT_NE(nullptr, ctrl) << id;
-        RECT r;
-        ctrl->GetCtrlRect(&r);
-        Tap({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        Tap(qmr::testing::CtrlCentre(ctrl));
     }
     std::wstring Text(UINT id) const {
         IQMRCtrlBase* ctrl = host.ShownCtrl(id);

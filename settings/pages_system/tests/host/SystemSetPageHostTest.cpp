@@ -7,6 +7,7 @@
 #include "qmr/host/Host.h"
 #include "qmr/testing/TempDevice.h"
 #include "qmr/unit/SimUnit.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,7 @@ public:
     void Tap(UINT id) {
         IQMRCtrlBase* ctrl = host.ShownCtrl(id);
         ASSERT_NE(nullptr, ctrl) << "no shown control " << id;
-        RECT r;
-        ctrl->GetCtrlRect(&r);
-        POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const POINT pt = qmr::testing::CtrlCentre(ctrl);
         host.TouchDown(pt);
         host.TouchUp(pt);
         host.Turn();
