@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include "qmr/testing/CtrlStateOf.h"
 #include "qmr/testing/TestCtrlHost.h"
 #include <QMRCtrlState.h>
 
@@ -188,10 +189,7 @@ protected:
     std::vector<std::string> CallsTo(qmr::unit::Server server) const { return CallLines(server); }
 
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = page->GetCtrl(static_cast<int>(id));
-        EXPECT_NE(nullptr, c) << id;
-        static const stCtrlState none;
-        return c ? *c->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(page->GetCtrl(static_cast<int>(id)), id);
     }
 
     qmr::testing::TempDevice device;

@@ -3,6 +3,7 @@
 
 #include "SettingHostStatics.h"
 #include "SettingTestSupport.h"
+#include "qmr/testing/CtrlStateOf.h"
 #include <QMRCtrlState.h>
 
 #include <gtest/gtest.h>
@@ -65,10 +66,7 @@ protected:
 
     IQMRCtrlBase* Ctrl(UINT id) { return m_page->GetCtrlById(static_cast<int>(id)); }
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = Ctrl(id);
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(m_page->GetCtrlById(static_cast<int>(id)), id);
     }
 
     // The host's part: the plug-in's container given kinds 0, 2 and the processor, sub-page switched in.

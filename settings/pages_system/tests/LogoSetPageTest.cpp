@@ -9,6 +9,7 @@
 #include "SettingTestSupport.h"
 
 #include "qmr/files.h"
+#include "qmr/testing/CtrlStateOf.h"
 
 #include <gtest/gtest.h>
 
@@ -242,10 +243,7 @@ protected:
     }
 
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = m_page->GetCtrlById(static_cast<int>(id));
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(m_page->GetCtrlById(static_cast<int>(id)), id);
     }
     // What each shown tile shows, "-" for a hidden one.
     std::vector<std::wstring> Tiles() {

@@ -7,6 +7,7 @@
 
 #include "CQMRTimeSetPage.h"
 #include "qmr/text.h"
+#include "qmr/testing/CtrlStateOf.h"
 
 #include <gtest/gtest.h>
 
@@ -141,10 +142,7 @@ public:
     }
     void Register(bool on) { settingtest::SetReportRegistration(comm, page.get(), on); }
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* ctrl = page->GetCtrlById(static_cast<int>(id));
-        EXPECT_NE(nullptr, ctrl) << id;
-        static const stCtrlState none;
-        return ctrl ? *ctrl->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(page->GetCtrlById(static_cast<int>(id)), id);
     }
     std::wstring Shown(UINT id) {
         const stCtrlState& s = State(id);
