@@ -62,15 +62,7 @@ std::vector<std::wstring> Model(const std::string& bytes) {
     return items;
 }
 
-class Device {
-public:
-    Device() { m_device.makeDir("QMRFlash"); }
-    void write(const std::string& bytes) { m_device.writeFile(kHostPath, bytes); }
-    std::string read() const { return m_device.readFile(kHostPath).value_or(""); }
-
-private:
-    qmr::testing::TempDevice m_device;
-};
+using qmr::testing::TempDevice;
 
 // Units drawn mostly from the characters the format cares about.
 char16_t Unit(std::mt19937& rng) {
@@ -110,9 +102,9 @@ CQMRString RandomItem(std::mt19937& rng) {
     return CQMRString(text.c_str());
 }
 
-void CheckRead(Device& device, const std::string& bytes, std::mt19937& rng) {
+void CheckRead(TempDevice& device, const std::string& bytes, std::mt19937& rng) {
     qmr::testing::FuzzCaseBytes() = bytes;
-    device.write(bytes);
+    device.writeFile(kHostPath, bytes);
     std::vector<CQMRString> list;
     const unsigned before = rng() % 3;
     for (unsigned i = 0; i < before; ++i)
@@ -130,16 +122,16 @@ void CheckRead(Device& device, const std::string& bytes, std::mt19937& rng) {
     CHECK(result == (hasText ? static_cast<int>(list.size()) : 0));
 }
 
-void CheckRoundTrip(Device& device, std::mt19937& rng) {
+void CheckRoundTrip(TempDevice& device, std::mt19937& rng) {
     const std::string old = "\x24\x00\x7C\x00\x24\x00";
     qmr::testing::FuzzCaseBytes() = old;
-    device.write(old);
+    device.writeFile(kHostPath, old);
     std::vector<CQMRString> items;
     const unsigned count = 1 + rng() % 6;
     for (unsigned i = 0; i < count; ++i)
         items.push_back(RandomItem(rng));
     const int result = CStringListFile(kPath).Write(items);
-    const std::string stored = device.read();
+    const std::string stored = device.readFile(kHostPath).value_or("");
     qmr::testing::FuzzCaseBytes() = stored;
     if (result == 0) {
         // Refused: the old file is untouched, and some item would not have read back whole.
@@ -165,7 +157,7 @@ int main(int argc, char** argv) {
     const unsigned long iterations = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 2000;
     const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
     std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
-    Device device;
+    TempDevice device;
     for (unsigned long i = 0; i < iterations; ++i) {
         CheckRead(device, RandomFile(rng), rng);
         CheckRoundTrip(device, rng);
