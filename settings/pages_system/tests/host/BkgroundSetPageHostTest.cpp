@@ -9,7 +9,6 @@
 #include "qmr/frame/QSkinFile.h"
 #include "qmr/render/RenderImage.h"
 #include "qmr/testing/PictureBytes.h"
-#include "qmr/testing/CtrlCentre.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -98,12 +97,6 @@ public:
         for (const std::wstring& line : qmr::debuglog::Entries())
             n += line.find(piece) != std::wstring::npos ? 1 : 0;
         return n;
-    }
-
-    void TapCtrl(UINT id) {
-        IQMRCtrlBase* ctrl = host.ShownCtrl(id);
-        ASSERT_NE(ctrl, nullptr) << "no shown control " << id;
-        Tap(qmr::testing::CtrlCentre(ctrl));
     }
 
     // The colour at the centre of each shown thumbnail's bitmap, kNone where none is drawn.

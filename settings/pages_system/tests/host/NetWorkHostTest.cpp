@@ -10,7 +10,7 @@
 #include "qmr/testing/TempDevice.h"
 #include "qmr/testing/Utf16Bytes.h"
 #include "qmr/unit/SimUnit.h"
-#include "qmr/testing/CtrlCentre.h"
+#include "HostTap.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +43,9 @@ public:
         RECT r;
         list->GetCtrlRect(&r);
         const int height = list->GetCtrlState()->Of<stListState>().itemHeight;
-        Tap({(r.left + r.right) / 2, r.top + row * height + height / 2});
+        settingtest::HostTap(host, {(r.left + r.right) / 2, r.top + row * height + height / 2});
     }
-    void TapCtrl(UINT id) {
-        IQMRCtrlBase* ctrl = host.ShownCtrl(id);
-        ASSERT_NE(nullptr, ctrl) << id;
-        Tap(qmr::testing::CtrlCentre(ctrl));
-    }
+    void TapCtrl(UINT id) { ASSERT_TRUE(settingtest::HostTapCtrl(host, id)) << "no shown control " << id; }
     std::wstring Text(UINT id) const {
         IQMRCtrlBase* ctrl = host.ShownCtrl(id);
         return ctrl != nullptr ? ctrl->GetCtrlState()->text : L"(not shown)";
@@ -59,13 +55,6 @@ public:
     qmr::testing::TempDevice device;
     qmr::host::Host host;
     std::string error;
-
-private:
-    void Tap(POINT pt) {
-        host.TouchDown(pt);
-        host.TouchUp(pt);
-        host.Turn();
-    }
 };
 
 using qmr::testing::Utf16LeBytes;

@@ -7,7 +7,7 @@
 #include "qmr/host/Host.h"
 #include "qmr/testing/TempDevice.h"
 #include "qmr/unit/SimUnit.h"
-#include "qmr/testing/CtrlCentre.h"
+#include "HostTap.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,7 @@ public:
         EXPECT_TRUE(host.LoadPage(L"OptionDeck.dll", error)) << error;
     }
     ~HostRig() { host.Stop(); }
-    void Tap(UINT id) {
-        IQMRCtrlBase* ctrl = host.ShownCtrl(id);
-        ASSERT_NE(nullptr, ctrl) << "no shown control " << id;
-        const POINT pt = qmr::testing::CtrlCentre(ctrl);
-        host.TouchDown(pt);
-        host.TouchUp(pt);
-        host.Turn();
-    }
+    void Tap(UINT id) { ASSERT_TRUE(settingtest::HostTapCtrl(host, id)) << "no shown control " << id; }
     std::vector<int> Images(UINT id) const {
         IQMRCtrlBase* ctrl = host.ShownCtrl(id);
         return ctrl != nullptr ? ctrl->GetCtrlState()->images : std::vector<int>{-1};
