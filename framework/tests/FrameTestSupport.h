@@ -1,5 +1,4 @@
-// Shared test doubles: a control host, a common parser that records keys, a page that records messages, and
-// language file bytes.
+// Shared test doubles: a control host, a common parser that records keys, and a page that records messages.
 #pragma once
 
 #include "qmr/testing/TestCtrlHost.h"
@@ -111,16 +110,6 @@ inline void Tap(IQMRCtrlBase* ctrl, POINT down, POINT up) {
     ctrl->OnTouchDown(down);
     ctrl->OnTouchMove(up);
     ctrl->OnTouchUp(up);
-}
-
-// A language file's bytes: UTF-16LE with its mark.
-inline std::string Utf16File(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-    }
-    return bytes;
 }
 
 } // namespace frametest

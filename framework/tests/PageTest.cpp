@@ -6,12 +6,15 @@
 
 #include "qmr/debuglog.h"
 #include "qmr/testing/TempDevice.h"
+#include "qmr/testing/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
 using namespace frametest;
 
 namespace {
+using qmr::testing::Utf16LeFile;
+
 const char kTwoButtons[] = R"(<Layout>
   <Ctrl id="7" type="button" rect="0,0,10,10" texts="3"><Key code="36" common="1"/></Ctrl>
   <Ctrl id="8" type="label" rect="0,20,10,30"/>
@@ -195,7 +198,7 @@ TEST(Page, language_texts_follow_the_current_language_and_init_language_reapplie
     qmr::testing::TempDevice device;
     device.writeFile(
         "Windows/SettingLang.lng",
-        Utf16File(L"[English]\r\n67=Settings\r\n10=Line\\nTwo\r\n[Deutsch]\r\n67=Einstellungen\r\n"));
+        Utf16LeFile(L"[English]\r\n67=Settings\r\n10=Line\\nTwo\r\n[Deutsch]\r\n67=Einstellungen\r\n"));
     QMRSetCurrentLanguage(L"English");
     TestPage page;
     page.SetLanguagePath(L"SettingLang.lng");

@@ -9,6 +9,7 @@
 #include "qmr/frame/UnitFiles.h"
 #include "qmr/modules.h"
 #include "qmr/testing/TempDevice.h"
+#include "qmr/testing/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 
 using namespace frametest;
 using qmr::frame::CtrlRecords;
+using qmr::testing::Utf16LeFile;
 
 namespace {
 std::string Seed(const char* name) {
@@ -73,7 +75,7 @@ TEST(LayoutReader, a_record_with_every_field_is_read_in_full) {
 TEST(LayoutReader, a_record_becomes_a_control_with_text_key_and_commands) {
     qmr::testing::TempDevice device;
     device.writeFile("Windows/Page.xml", Seed("layout.xml"));
-    device.writeFile("Windows/SettingLang.lng", Utf16File(L"10=Path\r\n"));
+    device.writeFile("Windows/SettingLang.lng", Utf16LeFile(L"10=Path\r\n"));
     TestPage page;
     page.SetXMLPath(L"Page.xml");
     page.InitPage();
@@ -245,18 +247,18 @@ TEST(LanguageFile, sections_escapes_and_bad_lines) {
 TEST(LanguageFile, a_file_changed_on_the_device_or_gone_is_read_again) {
     qmr::testing::TempDevice device;
     QMRSetCurrentLanguage(L"");
-    device.writeFile("Windows/Page.lng", Utf16File(L"[English]\r\n5=Old\r\n"));
+    device.writeFile("Windows/Page.lng", Utf16LeFile(L"[English]\r\n5=Old\r\n"));
     EXPECT_STREQ(qmr::frame::LanguageText(L"Page.lng", 5), L"Old");
     EXPECT_STREQ(qmr::frame::LanguageText(L"page.LNG", 5), L"Old");
     // The same size and a later time, as a file written again a moment later.
     const auto file = device.root() / "fs/Windows/Page.lng";
     const auto before = std::filesystem::last_write_time(file);
-    device.writeFile("Windows/Page.lng", Utf16File(L"[English]\r\n5=New\r\n"));
+    device.writeFile("Windows/Page.lng", Utf16LeFile(L"[English]\r\n5=New\r\n"));
     std::filesystem::last_write_time(file, before + std::chrono::seconds(1));
     EXPECT_STREQ(qmr::frame::LanguageText(L"Page.lng", 5), L"New");
     // Replaced by a file whose name differs in letter case only.
     std::filesystem::remove(file);
-    device.writeFile("Windows/PAGE.lng", Utf16File(L"[English]\r\n5=Upper\r\n"));
+    device.writeFile("Windows/PAGE.lng", Utf16LeFile(L"[English]\r\n5=Upper\r\n"));
     EXPECT_STREQ(qmr::frame::LanguageText(L"Page.lng", 5), L"Upper");
     std::filesystem::remove(device.root() / "fs/Windows/PAGE.lng");
     EXPECT_EQ(qmr::frame::LanguageText(L"Page.lng", 5), nullptr);

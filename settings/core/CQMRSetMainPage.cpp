@@ -1,10 +1,13 @@
 // CQMRSetMainPage: the settings main menu, its buttons from the unit's feature block, paging and highlight.
 #include "CQMRSetMainPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <dbgapi.h>
 
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -98,6 +101,10 @@ const UINT kTextFormat = 36; // single line, vertically centred
 CQMRSetMainPage::CQMRSetMainPage() {
     m_nPageId = 17;
     InitCtrlRectData();
+}
+
+CQMRSettingBase* NewSettingMainPage() {
+    return new (std::nothrow) CQMRSetMainPage;
 }
 
 CQMRSetMainPage::~CQMRSetMainPage() {

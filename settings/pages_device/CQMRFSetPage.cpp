@@ -1,10 +1,12 @@
 // CQMRFSetPage: factory items from the factory parser, factory-mode states, item pages and toggle keys.
 #include "CQMRFSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>
 
 #include "CreateParserObject.h"
+#include "SendPageKey.h"
 
 #include <cstring>
 #include <new>
@@ -322,22 +324,10 @@ LRESULT CQMRFSetPage::DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) {
         return CQMRSettingBase::DefWindowProcW(msg, wParam, lParam);
 
     if (key != 0) {
-        if (viaCommon) {
-            if (m_pCommParser != nullptr) {
-                if (lParam == PAGEKEY_PRESS)
-                    m_pCommParser->KeyDown(key);
-                else if (lParam == PAGEKEY_HOLD)
-                    m_pCommParser->KeyHold(key);
-                else if (lParam == PAGEKEY_RELEASE)
-                    m_pCommParser->KeyUp(key);
-            }
-        } else if (lParam == PAGEKEY_PRESS) {
-            m_pFSettingParser->KeyDown(key);
-        } else if (lParam == PAGEKEY_HOLD) {
-            m_pFSettingParser->KeyHold(key);
-        } else if (lParam == PAGEKEY_RELEASE) {
-            m_pFSettingParser->KeyUp(key);
-        }
+        if (viaCommon)
+            SendPageKey(m_pCommParser, key, lParam);
+        else
+            SendPageKey(m_pFSettingParser.Get(), key, lParam);
         if (lParam == PAGEKEY_RELEASE && IsToggle(id))
             RefreshValues();
         return 0;

@@ -1,10 +1,13 @@
 // CQMRFXPSetPage: the key grid, switch and mode buttons, status line and the setting parser's reports.
 #include "CQMRFXPSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>
 
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -67,7 +70,7 @@ CQMRFXPSetPage::CQMRFXPSetPage() {
 }
 
 CQMRSettingBase* NewFXPSetPage() {
-    return new CQMRFXPSetPage;
+    return new (std::nothrow) CQMRFXPSetPage;
 }
 
 CQMRFXPSetPage::~CQMRFXPSetPage() = default;

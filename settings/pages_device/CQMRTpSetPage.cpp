@@ -1,10 +1,13 @@
 // CQMRTpSetPage: the prompt picture, its text and the OK key that goes to the common parser.
 #include "CQMRTpSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>
 
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -27,7 +30,7 @@ CQMRTpSetPage::CQMRTpSetPage() {
 }
 
 CQMRSettingBase* NewTpSetPage() {
-    return new CQMRTpSetPage;
+    return new (std::nothrow) CQMRTpSetPage;
 }
 
 CQMRTpSetPage::~CQMRTpSetPage() = default;

@@ -1,11 +1,14 @@
 // CQMRTriColorLightSetPage: level controls, the colour grid and its highlight, touches and reports.
 #include "CQMRTriColorLightSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>
 
 #include "CQMRString.h"
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -75,7 +78,7 @@ CQMRTriColorLightSetPage::CQMRTriColorLightSetPage() {
 }
 
 CQMRSettingBase* NewTriColorLightSetPage() {
-    return new CQMRTriColorLightSetPage;
+    return new (std::nothrow) CQMRTriColorLightSetPage;
 }
 
 CQMRTriColorLightSetPage::~CQMRTriColorLightSetPage() = default;

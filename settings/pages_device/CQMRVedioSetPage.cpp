@@ -1,5 +1,6 @@
 // CQMRVedioSetPage: slider set-up, level and mode reports, slider moves sent to the unit.
 #include "CQMRVedioSetPage.h"
+#include "SettingPageFactory.h"
 
 #include <windows.h>
 

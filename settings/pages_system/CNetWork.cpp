@@ -12,6 +12,7 @@
 #include "IniSectionFile.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 #include "SettingPageFactory.h"
 
 #include <new>
@@ -127,10 +128,7 @@ int CNetWork::InitPage() {
 
 int CNetWork::ClosePage() {
     ShowPage(0);
-    if (m_nTimerID != 0) {
-        KillTimer(nullptr, m_nTimerID);
-        m_nTimerID = 0;
-    }
+    StopWindowlessTimer(m_nTimerID);
     return 0;
 }
 
@@ -163,8 +161,7 @@ CNetWork::~CNetWork() {
     m_msgLock.Lock();
     m_bClosing = TRUE;
     m_msgLock.Unlock();
-    if (m_nTimerID != 0)
-        KillTimer(nullptr, m_nTimerID);
+    StopWindowlessTimer(m_nTimerID);
     if (m_spThis == this)
         m_spThis = nullptr;
 }

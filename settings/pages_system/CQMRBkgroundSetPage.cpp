@@ -1,5 +1,6 @@
 // CQMRBkgroundSetPage: thumbnails of the built-in and user wallpapers, the card search, Apply.
 #include "CQMRBkgroundSetPage.h"
+#include "SettingPageFactory.h"
 
 #include <windows.h>
 

@@ -1,5 +1,6 @@
 // CQMRLangSetPage: the language sub-page, the host's UI languages as rows and the delayed switch.
 #include "CQMRLangSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <dbgapi.h>
@@ -7,6 +8,9 @@
 #include "IniSectionFile.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
+
+#include <new>
 
 namespace {
 
@@ -41,6 +45,10 @@ CQMRLangSetPage::CQMRLangSetPage() {
     m_nSubPageId = 8;
     m_pLangSetPage = this;
     GetAllLanguage();
+}
+
+CQMRSettingBase* NewLangSetPage() {
+    return new (std::nothrow) CQMRLangSetPage;
 }
 
 CQMRLangSetPage::~CQMRLangSetPage() {
@@ -310,10 +318,7 @@ void CQMRLangSetPage::OnRowTouched(UINT rowId) {
 }
 
 void CQMRLangSetPage::KillLanguageTimer() {
-    if (m_nLangTimer != 0) {
-        KillTimer(nullptr, m_nLangTimer);
-        m_nLangTimer = 0;
-    }
+    StopWindowlessTimer(m_nLangTimer);
 }
 
 void CALLBACK CQMRLangSetPage::OnSetLanguageTimer(HWND, UINT, UINT_PTR timerId, DWORD) {

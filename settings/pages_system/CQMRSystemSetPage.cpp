@@ -1,10 +1,13 @@
 // CQMRSystemSetPage: switches from the unit's item mask and states, skin colour presets and hue slider.
 #include "CQMRSystemSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <cstring>
 
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -94,6 +97,10 @@ CQMRSystemSetPage::CQMRSystemSetPage() {
     m_stItemMask.nWords[10] = 0;
     m_stItemMask.nWords[15] = 0;
     m_stItemMask.nWords[16] = 0;
+}
+
+CQMRSettingBase* NewSystemSetPage() {
+    return new (std::nothrow) CQMRSystemSetPage;
 }
 
 CQMRSystemSetPage::~CQMRSystemSetPage() {

@@ -1,5 +1,6 @@
 // CQMRTimeSetPage: date and time spin lists, the MCU's time options and the time-zone selector.
 #include "CQMRTimeSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <dbgapi.h>
@@ -8,8 +9,11 @@
 #include <parsers/QMRCommParser.h>
 
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 
 #include <cwchar>
+
+#include <new>
 
 CQMRTimeSetPage* CQMRTimeSetPage::m_spThis = nullptr;
 int CQMRTimeSetPage::m_bTimeClose = 0;
@@ -118,11 +122,14 @@ CQMRTimeSetPage::CQMRTimeSetPage() {
     m_bTimeClose = 0;
 }
 
+CQMRSettingBase* NewTimeSetPage() {
+    return new (std::nothrow) CQMRTimeSetPage;
+}
+
 CQMRTimeSetPage::~CQMRTimeSetPage() {
     // A zone chosen just before leaving the page still takes effect.
     if (m_nZoneTimer != 0) {
-        KillTimer(nullptr, m_nZoneTimer);
-        m_nZoneTimer = 0;
+        StopWindowlessTimer(m_nZoneTimer);
         ApplyZone(false);
     }
     m_bTimeClose = 1;
@@ -393,8 +400,7 @@ void CALLBACK CQMRTimeSetPage::TimerProc(HWND, UINT, UINT_PTR timerId, DWORD) {
     CQMRTimeSetPage* page = m_spThis;
     if (page == nullptr || page->m_nZoneTimer == 0 || timerId != page->m_nZoneTimer)
         return;
-    KillTimer(nullptr, page->m_nZoneTimer);
-    page->m_nZoneTimer = 0;
+    StopWindowlessTimer(page->m_nZoneTimer);
     page->ApplyZone(true);
 }
 
@@ -589,8 +595,7 @@ void CQMRTimeSetPage::StepZone(bool forward) {
                      CurIndex(IDC_ZONE_LIST), static_cast<LPCWSTR>(now));
     if (IQMRCtrlBase* label = GetCtrl(IDC_ZONE_LABEL))
         label->SetText(now);
-    if (m_nZoneTimer != 0)
-        KillTimer(nullptr, m_nZoneTimer);
+    StopWindowlessTimer(m_nZoneTimer);
     m_nZoneTimer = SetTimer(nullptr, kZoneTimerId, kZoneDelayMs, &CQMRTimeSetPage::TimerProc);
 }
 

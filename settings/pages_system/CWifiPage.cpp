@@ -1,6 +1,7 @@
 // CWifiPage: the wifi parser's networks as list rows with signal icons, connect and disconnect, the notice
 // and the on-screen keyboard for a network's key.
 #include "CWifiPage.h"
+#include "SettingPageFactory.h"
 
 #include "CQMRString.h"
 #include "CSectionLockGuard.h"

@@ -1,5 +1,6 @@
 // QMRLogoSetPage: the logo tiles and their pages, the card scan, and applying the chosen logo.
 #include "QMRLogoSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <dbgapi.h>
@@ -11,6 +12,7 @@
 #include "WallpaperPictureRules.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -546,10 +548,7 @@ int QMRLogoSetPage::ApplyLogo() {
 }
 
 void QMRLogoSetPage::KillPromptTimer() {
-    if (m_nPromptTimer != 0) {
-        KillTimer(nullptr, m_nPromptTimer);
-        m_nPromptTimer = 0;
-    }
+    StopWindowlessTimer(m_nPromptTimer);
 }
 
 void CALLBACK QMRLogoSetPage::OnLogoPromptTimer(HWND, UINT, UINT_PTR timerId, DWORD) {

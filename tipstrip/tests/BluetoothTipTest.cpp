@@ -29,7 +29,7 @@ protected:
         window.Pump();
         return RefreshWindow::Count();
     }
-    // A control of a tip this page does not build yet, made as that tip would.
+    // A control of a tip that no slot shows, made directly as that tip's builder would.
     IQMRCtrlBase* MakeForeignCtrl(UINT id, const GUID& type) {
         RECT rect = {0, 0, 10, 10};
         IQMRCtrlBase* ctrl = nullptr;
@@ -181,7 +181,8 @@ TEST_F(BluetoothTip, the_call_keys_reach_their_parsers) {
 
 TEST_F(BluetoothTip, call_centre_and_assistant_reports_fill_their_tips_controls) {
     device.makeDir("Windows");
-    device.writeFile("Windows/OrMaTipInfo.lng", tiptest::Utf16File(L"[English]\r\n2=Calling the centre\r\n"));
+    device.writeFile("Windows/OrMaTipInfo.lng",
+                     tiptest::Utf16LeFile(L"[English]\r\n2=Calling the centre\r\n"));
     MakePage();
     RefreshWindow::Reset();
     // Without their controls nothing changes and nothing is posted.

@@ -22,8 +22,8 @@ protected:
         device.makeDir("Windows");
         device.writeFile(
             "Windows/UUIDInfo.lng",
-            tiptest::Utf16File(L"[English]\r\n0=ID: \r\n1=ID2: \r\n2=Tell the centre\r\n3=Next\r\n"
-                               L"4=Close\r\n5=One line\r\n"));
+            tiptest::Utf16LeFile(L"[English]\r\n0=ID: \r\n1=ID2: \r\n2=Tell the centre\r\n3=Next\r\n"
+                                 L"4=Close\r\n5=One line\r\n"));
     }
     void ShowIn(int slot, int kind) {
         std::vector<int> show = {0, 0, 0}, kinds = {0, 0, 0};

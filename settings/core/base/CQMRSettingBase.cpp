@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "SendPageKey.h"
 #include "SettingPageFactory.h"
 
 HWND CQMRSettingBase::m_shPageWnd = nullptr;
@@ -84,33 +85,10 @@ LRESULT CQMRSettingBase::DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 void CQMRSettingBase::SendKey(UINT key, bool viaCommon, LPARAM action) {
-    if (viaCommon) {
-        if (m_pCommParser == nullptr)
-            return;
-        switch (action) {
-        case PAGEKEY_PRESS:
-            m_pCommParser->KeyDown(key);
-            break;
-        case PAGEKEY_HOLD:
-            m_pCommParser->KeyHold(key);
-            break;
-        case PAGEKEY_RELEASE:
-            m_pCommParser->KeyUp(key);
-            break;
-        }
-        return;
-    }
-    switch (action) {
-    case PAGEKEY_PRESS:
-        m_pSettingParser->KeyDown(key);
-        break;
-    case PAGEKEY_HOLD:
-        m_pSettingParser->KeyHold(key);
-        break;
-    case PAGEKEY_RELEASE:
-        m_pSettingParser->KeyUp(key);
-        break;
-    }
+    if (viaCommon)
+        SendPageKey(m_pCommParser, key, action);
+    else
+        SendPageKey(m_pSettingParser.Get(), key, action);
 }
 
 LRESULT CQMRSettingBase::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

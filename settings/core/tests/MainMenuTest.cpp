@@ -9,6 +9,7 @@
 #include "qmr/debuglog.h"
 #include "qmr/frame/QSkinFile.h"
 #include "qmr/unit/SimUnit.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <gtest/gtest.h>
 
@@ -121,9 +122,7 @@ public:
     void Tap(UINT id) {
         IQMRCtrlBase* ctrl = Ctrl(id);
         ASSERT_NE(nullptr, ctrl);
-        RECT r;
-        ctrl->GetCtrlRect(&r);
-        POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const POINT pt = qmr::testing::CtrlCentre(ctrl);
         IQMRCtrlBase* hit = host.At(pt);
         ASSERT_EQ(ctrl, hit) << "control " << id << " is not the one under the touch";
         hit->OnTouchDown(pt);
@@ -563,9 +562,7 @@ TEST(MainMenuInContainer, the_first_switch_makes_the_menu_and_a_button_press_com
         SimUnit::Instance().SubscribeMenuKeys([&](UINT, UINT subPage) { switches.push_back(subPage); });
     IQMRCtrlBase* audio = menu->GetCtrlById(1538);
     menu->GetCtrlById(1538)->EnableCtrl(TRUE);
-    RECT r;
-    audio->GetCtrlRect(&r);
-    POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const POINT pt = qmr::testing::CtrlCentre(audio);
     ASSERT_EQ(audio, host.At(pt));
     SimUnit::Instance().ClearCalls();
     audio->OnTouchDown(pt);

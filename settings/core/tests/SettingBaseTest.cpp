@@ -2,6 +2,7 @@
 // the shared operations.
 #include "CQMRSettingBase.h"
 #include "SettingTestPages.h"
+#include "SettingHostStatics.h"
 #include "SettingTestSupport.h"
 
 #include "qmr/modules.h"
@@ -13,21 +14,13 @@ namespace {
 using namespace settingtest;
 using qmr::unit::Server;
 
-void ResetStatics() {
-    CQMRSettingBase::m_shPageWnd = nullptr;
-    CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
-    CQMRSettingBase::m_spCallBackParam = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
-    CQMRSettingBase::m_spProcessor = nullptr;
-}
-
 class SettingBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetStatics();
+        ForgetSettingHost();
         ResetTestPages();
     }
-    void TearDown() override { ResetStatics(); }
+    void TearDown() override { ForgetSettingHost(); }
 };
 
 TEST_F(SettingBaseTest, a_new_page_copies_the_set_statics_and_takes_page_id_17) {

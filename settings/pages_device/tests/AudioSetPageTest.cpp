@@ -425,12 +425,8 @@ TEST_F(AudioPageTest, sub_page_15_opens_in_the_container_and_takes_touches_throu
     CopyWindowsFiles(m_device, {"Audio.xml", "Gongfang.QSkin"});
     TestProcessor processor;
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 15, &processor));
-
-    auto* page = SubPageOf(container);
+    auto* page = OpenSubPage(container, 15, &processor);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_nSubPageId, 15u);
-    EXPECT_TRUE(page->IsPageShown());
     const std::string dump = page->DumpCtrlTree();
     EXPECT_THAT(dump, HasSubstr("{\"id\":4612,"));
     EXPECT_THAT(dump,
@@ -447,7 +443,7 @@ TEST_F(AudioPageTest, sub_page_15_opens_in_the_container_and_takes_touches_throu
     CloseContainer(container);
     // The page's registration went with it: a later report reaches nobody.
     ReportValue(0, 3);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The factory page through the real framework and the simulated unit's factory and setting parsers.
 #include "CQMRFSetPage.h"
+#include "SettingPageFactory.h"
 #include <QMRCtrlState.h>
 #include <qmr/frame/ctrl/CheckBoxState.h>
 #include "DevicePageTestSupport.h"

@@ -276,23 +276,16 @@ TEST_F(FXPPageWithoutParserTest, the_page_is_built_reads_nothing_and_drops_keys)
 TEST_F(FXPPageTest, sub_page_9_opens_in_the_container_with_its_menu_button_highlighted) {
     TestProcessor processor;
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 9, &processor));
-
-    auto* page = SubPageOf(container);
+    auto* page = OpenSubPage(container, 9, &processor);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_nSubPageId, 9u);
-    EXPECT_TRUE(page->IsPageShown());
-    ASSERT_NE(CQMRSettingBase::m_spMainPage, nullptr);
-    IQMRCtrlBase* menu = CQMRSettingBase::m_spMainPage->GetCtrlById(1544);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->IsCtrlEnabled());
+    ASSERT_NO_FATAL_FAILURE(ExpectMenuButtonHighlighted(1544));
 
     SimUnit::Instance().ClearCalls();
     HostCtrlCallBack(page->GetCtrlById(1711), CTRLTYPE_MARKBUTTON, CTRLEVT_PRESS, container, 0);
     EXPECT_EQ(KeyCalls(Server::Setting), (std::vector<std::string>{"KeyDown 25"}));
 
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -325,12 +325,8 @@ TEST_F(GpsMonitorPageTest, without_the_processor_nothing_is_bound_or_shown_and_t
 
 TEST_F(GpsMonitorPageTest, sub_page_6_opens_in_the_container_and_its_reset_button_resets_the_receiver) {
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 6, &m_processor));
-
-    auto* page = SubPageOf(container);
+    auto* page = OpenSubPage(container, 6, &m_processor);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_nSubPageId, 6u);
-    EXPECT_TRUE(page->IsPageShown());
     qmr::RunFor(800);
     EXPECT_EQ(m_processor.Count("BindGpsMonitorWnd"), 1);
 
@@ -342,7 +338,7 @@ TEST_F(GpsMonitorPageTest, sub_page_6_opens_in_the_container_and_its_reset_butto
     EXPECT_FALSE(reset->GetCtrlState()->enabled);
 
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

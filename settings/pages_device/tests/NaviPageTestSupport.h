@@ -7,6 +7,7 @@
 #include <QMRCtrlState.h>
 #include <qmr/frame/ctrl/ListState.h>
 #include "DevicePageTestSupport.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <QMRCtrlCmd.h>
 #include <QMRPageMsg.h>
@@ -108,9 +109,7 @@ protected:
     void Tap(UINT id) {
         IQMRCtrlBase* c = Ctrl(id);
         ASSERT_NE(c, nullptr) << id;
-        RECT r;
-        c->GetCtrlRect(&r);
-        const POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const POINT pt = qmr::testing::CtrlCentre(c);
         c->OnTouchDown(pt);
         c->OnTouchUp(pt);
     }

@@ -402,18 +402,12 @@ TEST_F(NaviPageTest, deleting_the_page_stops_the_watch_thread_and_waits_for_it_a
 
 TEST_F(NaviPageTest, sub_page_3_opens_in_the_container_with_its_menu_button_highlighted) {
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 3, &m_processor));
-    auto* page = SubPageOf(container);
+    auto* page = OpenSubPage(container, 3, &m_processor);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_nSubPageId, 3u);
-    EXPECT_TRUE(page->IsPageShown());
-    ASSERT_NE(CQMRSettingBase::m_spMainPage, nullptr);
-    IQMRCtrlBase* menu = CQMRSettingBase::m_spMainPage->GetCtrlById(1540);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->IsCtrlEnabled());
+    ASSERT_NO_FATAL_FAILURE(ExpectMenuButtonHighlighted(1540));
     EXPECT_EQ(page->GetCtrlById(1609)->GetCtrlState()->text, L"\\Storagecard\\Navi\\Navi.exe");
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

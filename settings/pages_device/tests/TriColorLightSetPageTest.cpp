@@ -297,12 +297,8 @@ TEST_F(TriColorPageTest, sub_page_10_opens_in_the_container_and_gets_its_reports
     SetUnitLevels(5, 6, 7);
     TestProcessor processor;
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 10, &processor));
-
-    m_page = SubPageOf(container);
+    m_page = OpenSubPage(container, 10, &processor);
     ASSERT_NE(m_page, nullptr);
-    EXPECT_EQ(m_page->m_nSubPageId, 10u);
-    EXPECT_TRUE(m_page->IsPageShown());
     EXPECT_EQ(Text(1735), L"7");
 
     // The page's own setting parser reports reach it; a release through the container picks a cell.
@@ -315,7 +311,7 @@ TEST_F(TriColorPageTest, sub_page_10_opens_in_the_container_and_gets_its_reports
 
     m_page = nullptr; // the container owns it
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

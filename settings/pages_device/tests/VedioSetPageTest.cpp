@@ -249,12 +249,8 @@ TEST_F(VideoPageWithoutParserTest, without_the_setting_parser_nothing_is_request
 TEST_F(VideoPageTest, sub_page_4_opens_in_the_container_and_its_controls_reach_the_unit) {
     TestProcessor processor;
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 4, &processor));
-
-    auto* page = SubPageOf(container);
+    auto* page = OpenSubPage(container, 4, &processor);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_nSubPageId, 4u);
-    EXPECT_TRUE(page->IsPageShown());
     EXPECT_THAT(page->DumpCtrlTree(),
                 HasSubstr("\"skin\":\"SettingVedio.QSkin\",\"layout\":\"SettingVedio.xml\""));
 
@@ -280,7 +276,7 @@ TEST_F(VideoPageTest, sub_page_4_opens_in_the_container_and_its_controls_reach_t
     CloseContainer(container);
     // The page's registration went with it: a later report reaches nobody.
     ReportMode(1);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -9,13 +9,13 @@
 #include "SettingTestSupport.h"
 
 #include "qmr/files.h"
+#include "qmr/testing/CtrlStateOf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -243,10 +243,7 @@ protected:
     }
 
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = m_page->GetCtrlById(static_cast<int>(id));
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(m_page->GetCtrlById(static_cast<int>(id)), id);
     }
     // What each shown tile shows, "-" for a hidden one.
     std::vector<std::wstring> Tiles() {
@@ -271,10 +268,7 @@ protected:
         }
         return r.right == r.left ? -1 : -2;
     }
-    std::string File(const std::string& relative) {
-        std::ifstream in(m_device.fs() / relative, std::ios::binary);
-        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");
-    }
+    std::string File(const std::string& relative) { return m_device.readFile(relative).value_or("<none>"); }
     std::vector<std::string> LeftOvers() {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::recursive_directory_iterator(m_device.fs()))

@@ -6,6 +6,7 @@
 #include "SettingTestSupport.h"
 
 #include "CNetWork.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <QMRCtrlState.h>
 #include <qmr/frame/ctrl/ListState.h>
@@ -13,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -177,9 +176,7 @@ public:
     void TapOk() {
         IQMRCtrlBase* ok = Ctrl(IDC_3G_OK);
         ASSERT_NE(nullptr, ok);
-        RECT r;
-        ok->GetCtrlRect(&r);
-        POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const POINT pt = qmr::testing::CtrlCentre(ok);
         ASSERT_EQ(ok, ctrlHost.At(pt)) << "OK is not the control under the touch";
         ok->OnTouchDown(pt);
         ok->OnTouchUp(pt);
@@ -187,10 +184,10 @@ public:
 
     // A file below the device's fs/ as UTF-16LE text decoded, nullopt when it is not there.
     std::optional<std::wstring> FileText(const std::string& relative) const {
-        std::ifstream in(device.fs() / relative, std::ios::binary);
-        if (!in)
+        const std::optional<std::string> file = device.readFile(relative);
+        if (!file)
             return std::nullopt;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = *file;
         std::wstring text;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |

@@ -1,11 +1,13 @@
 // The date, time and time-zone page with the real framework, the simulated unit and a zone processor.
 #include "SettingTestSupport.h"
+#include "SettingHostStatics.h"
 #include "qmr/testing/StubProcessor.h"
 #include <QMRCtrlState.h>
 #include <qmr/frame/ctrl/SpinListState.h>
 
 #include "CQMRTimeSetPage.h"
 #include "qmr/text.h"
+#include "qmr/testing/CtrlStateOf.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +123,7 @@ public:
         Close();
         if (comm != nullptr)
             comm->Release();
-        CQMRSettingBase::m_spProcessor = nullptr;
-        CQMRSettingBase::m_spImageLoader = nullptr;
+        settingtest::ForgetSettingHost();
     }
     void Start() {
         page = std::make_unique<TestTimePage>();
@@ -141,10 +142,7 @@ public:
     }
     void Register(bool on) { settingtest::SetReportRegistration(comm, page.get(), on); }
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* ctrl = page->GetCtrlById(static_cast<int>(id));
-        EXPECT_NE(nullptr, ctrl) << id;
-        static const stCtrlState none;
-        return ctrl ? *ctrl->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(page->GetCtrlById(static_cast<int>(id)), id);
     }
     std::wstring Shown(UINT id) {
         const stCtrlState& s = State(id);
@@ -518,6 +516,5 @@ TEST(TimeSetPage, the_container_makes_the_page_for_sub_page_7_and_passes_it_the_
     container->ClosePage();
     EXPECT_EQ(nullptr, CQMRSettingBase::m_spContainer);
     comm->Release();
-    CQMRSettingBase::m_spProcessor = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
+    settingtest::ForgetSettingHost();
 }

@@ -5,6 +5,7 @@
 #include "SettingTestSupport.h"
 
 #include "CWifiPage.h"
+#include "qmr/testing/CtrlStateOf.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +66,7 @@ protected:
         m_page.reset();
     }
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* ctrl = m_page->GetCtrlById(static_cast<int>(id));
-        EXPECT_NE(nullptr, ctrl) << id;
-        static const stCtrlState none;
-        return ctrl ? *ctrl->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(m_page->GetCtrlById(static_cast<int>(id)), id);
     }
     bool Visible(UINT id) { return State(id).visible; }
     void Press(UINT id) { m_page->DefWindowProcW(WM_COMMAND, id, 0); }
