@@ -25,13 +25,15 @@ std::wstring ProgramFolder() {
 // The host paths unit paths resolved to lately, for the device selected when they were found.
 class ResolvedPaths {
 public:
-    bool Find(const std::wstring& unitPath, std::string& hostPath) {
+    // The host path the unit path resolved to, and the length of the device's fs/ folder at its start.
+    bool Find(const std::wstring& unitPath, std::string& hostPath, size_t& rootLength) {
         std::lock_guard lock(m_mutex);
         Follow();
         auto it = m_paths.find(unitPath);
         if (it == m_paths.end())
             return false;
         hostPath = it->second;
+        rootLength = m_rootLength;
         return true;
     }
     void Keep(const std::wstring& unitPath, const std::string& hostPath) {
@@ -48,10 +50,12 @@ private:
         if (m_generation != qmr::DeviceGeneration()) {
             m_paths.clear();
             m_generation = qmr::DeviceGeneration();
+            m_rootLength = qmr::DeviceFsRoot().size();
         }
     }
     std::mutex m_mutex;
     unsigned m_generation = 0;
+    size_t m_rootLength = 0;
     std::unordered_map<std::wstring, std::string> m_paths;
 };
 
@@ -70,11 +74,26 @@ bool StampOf(const std::string& hostPath, FileStamp& stamp) {
     stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return true;
 }
+// Whether every folder of a remembered host path below fs/ is still a folder and no link, as a new
+// resolution would demand (a folder replaced by a link could lead out of the device).
+bool FoldersStillThere(std::string hostPath, size_t rootLength) {
+    for (size_t slash = hostPath.find('/', rootLength + 1); slash != std::string::npos;
+         slash = hostPath.find('/', slash + 1)) {
+        hostPath[slash] = '\0';
+        struct stat st = {};
+        if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        hostPath[slash] = '/';
+    }
+    return true;
+}
 } // namespace
 
 bool StampUnitFile(const std::wstring& unitPath, FileStamp& stamp) {
     std::string hostPath;
-    if (Resolved().Find(unitPath, hostPath) && StampOf(hostPath, stamp))
+    size_t rootLength = 0;
+    if (Resolved().Find(unitPath, hostPath, rootLength) && FoldersStillThere(hostPath, rootLength) &&
+        StampOf(hostPath, stamp))
         return true;
     DWORD error = 0;
     if (!qmr::ResolveUnitPath(unitPath.c_str(), qmr::PathUse::Existing, hostPath, error) ||

@@ -298,3 +298,28 @@ TEST(UnitFiles, names_resolve_beside_the_host_program_and_cannot_leave_the_devic
     EXPECT_EQ(qmr::frame::BesideProgram(L"a.txt"), L"\\Apps\\a.txt");
     qmr::SetHostProgramPath(before);
 }
+
+TEST(UnitFiles, a_stamp_follows_the_file_and_never_a_link_put_in_its_place) {
+    qmr::testing::TempDevice device;
+    device.writeFile("Cards/Pics/a.png", "12345");
+    qmr::frame::FileStamp stamp;
+    ASSERT_TRUE(qmr::frame::StampUnitFile(L"\\cards\\pics\\A.PNG", stamp));
+    EXPECT_EQ(stamp.size, 5);
+    EXPECT_EQ(stamp.hostPath, (device.fs() / "Cards/Pics/a.png").string());
+
+    // The folder and the file replaced by links to the same names outside the device.
+    const auto outside = device.root() / "outside";
+    std::filesystem::create_directories(outside / "Pics");
+    std::ofstream(outside / "Pics/a.png") << "outside";
+    std::filesystem::rename(device.fs() / "Cards/Pics", device.root() / "kept");
+    std::filesystem::create_directory_symlink(outside / "Pics", device.fs() / "Cards/Pics");
+    EXPECT_FALSE(qmr::frame::StampUnitFile(L"\\cards\\pics\\A.PNG", stamp));
+    std::filesystem::remove(device.fs() / "Cards/Pics");
+    device.writeFile("Cards/Pics/b.png", "");
+    std::filesystem::create_symlink(outside / "Pics/a.png", device.fs() / "Cards/Pics/a.png");
+    EXPECT_FALSE(qmr::frame::StampUnitFile(L"\\cards\\pics\\A.PNG", stamp));
+    std::filesystem::remove(device.fs() / "Cards/Pics/a.png");
+    device.writeFile("Cards/Pics/A.png", "123");
+    ASSERT_TRUE(qmr::frame::StampUnitFile(L"\\cards\\pics\\A.PNG", stamp));
+    EXPECT_EQ(stamp.size, 3);
+}
