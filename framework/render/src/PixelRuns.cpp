@@ -89,15 +89,12 @@ void Blend(const uint32_t* src, uint32_t* dst, int n) {
         BlendPixel(src[i], dst[i]);
 }
 
-} // namespace
-
-uint32_t PixelRuns::Scale(uint32_t pixel, uint32_t coverage) {
+// Each channel times a coverage, divided by 255 with pixman's rounding.
+inline uint32_t Scale(uint32_t pixel, uint32_t coverage) {
     return MulPair(pixel & kRedBlue, coverage) | MulPair((pixel >> 8) & kRedBlue, coverage) << 8;
 }
 
-uint32_t PixelRuns::Over(uint32_t source, uint32_t dest) {
-    return OverPixel(source, dest);
-}
+} // namespace
 
 PixelRuns::PixelRuns(const unsigned char* data, int width, int height, int stride, bool opaque)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)) {
@@ -142,6 +139,8 @@ PixelRuns::PixelRuns(const unsigned char* data, int width, int height, int strid
         }
         m_rowStart.push_back(m_runs.size());
     }
+    m_runs.shrink_to_fit();
+    m_pixels.shrink_to_fit();
 }
 
 PixelRuns PixelRuns::FromCoverage(const unsigned char* coverage, int width, int height, int stride,

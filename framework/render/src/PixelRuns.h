@@ -35,13 +35,7 @@ public:
     // Bytes held (the kept pixels and runs).
     size_t Bytes() const;
 
-    // Pixman's OVER of a premultiplied source pixel on a destination pixel, with its rounding.
-    static uint32_t Over(uint32_t source, uint32_t dest);
-    // Pixman's multiplication of each channel by a coverage (x * a / 255, rounded).
-    static uint32_t Scale(uint32_t pixel, uint32_t coverage);
-
 private:
-    PixelRuns() = default;
     void Add(int x, const uint32_t* pixels, int length, bool opaque);
 
     struct Run {

@@ -122,8 +122,12 @@ void Renderer::Paint(const std::vector<const std::vector<IQMRCtrlBase*>*>& layer
     frame.clip = area;
     const uint32_t background = 0xFF000000u | static_cast<uint32_t>(GetRValue(kBackground)) << 16 |
                                 static_cast<uint32_t>(GetGValue(kBackground)) << 8 | GetBValue(kBackground);
-    for (LONG y = area.top; y < area.bottom; ++y)
-        std::fill_n(frame.pixels + static_cast<ptrdiff_t>(y) * frame.stride + area.left, W(area), background);
+    // One row filled, the others copied from it (a copy is far quicker than a plain fill loop).
+    uint32_t* first = frame.pixels + static_cast<ptrdiff_t>(area.top) * frame.stride + area.left;
+    std::fill_n(first, W(area), background);
+    for (LONG y = area.top + 1; y < area.bottom; ++y)
+        std::memcpy(frame.pixels + static_cast<ptrdiff_t>(y) * frame.stride + area.left, first,
+                    static_cast<size_t>(W(area)) * sizeof(uint32_t));
     cairo_t* cr = cairo_create(m_surface);
     cairo_rectangle(cr, area.left, area.top, W(area), H(area));
     cairo_clip(cr);
