@@ -101,14 +101,20 @@ struct Box {
 // Every pixel's coverages in drawing order: plane k holds each pixel's k-th one (0: none).
 class Planes {
 public:
+    static constexpr unsigned char kMaxPlanes = 16;
     Planes(int width, int height) : m_width(width), m_count(static_cast<size_t>(width) * height) {}
-    void Add(size_t pixel, unsigned char coverage) {
+    // False past kMaxPlanes coverages on one pixel (marks stacked on marks).
+    bool Add(size_t pixel, unsigned char coverage) {
         if (coverage == 0)
-            return;
-        const unsigned char k = m_count[pixel]++;
+            return true;
+        const unsigned char k = m_count[pixel];
+        if (k >= kMaxPlanes)
+            return false;
+        ++m_count[pixel];
         if (k >= m_planes.size())
             m_planes.emplace_back(m_count.size());
         m_planes[k][pixel] = coverage;
+        return true;
     }
     const std::vector<std::vector<unsigned char>>& All() const { return m_planes; }
     int Width() const { return m_width; }
@@ -263,7 +269,8 @@ bool GlyphLayers::Build(PangoLayout* layout) {
                 for (const auto& coverage : glyphs)
                     for (const auto& [pixel, a] : coverage)
                         if (sum[pixel] != 0) {
-                            planes.Add(pixel, static_cast<unsigned char>(std::min(255u, sum[pixel])));
+                            ok = planes.Add(pixel, static_cast<unsigned char>(std::min(255u, sum[pixel]))) &&
+                                 ok;
                             sum[pixel] = 0;
                         }
             }
@@ -271,7 +278,7 @@ bool GlyphLayers::Build(PangoLayout* layout) {
         if (!summed)
             for (const auto& coverage : glyphs)
                 for (const auto& [pixel, a] : coverage)
-                    planes.Add(pixel, a);
+                    ok = planes.Add(pixel, a) && ok;
         for (const auto& coverage : glyphs)
             for (const auto& entry : coverage)
                 touched[entry.first] = -1;

@@ -148,6 +148,21 @@ TEST(TextPainterTest, KeptRunsGiveThePixelsPangoDraws) {
     EXPECT_TRUE(Same(Drawn(painter, cases[0], true, clip), DrawnByPango(cases[0], true, clip)));
 }
 
+TEST(TextPainterTest, ATextWithAMissingGlyphIsLeftToPango) {
+    // No pinned face has a glyph for a private-use character: Pango draws a box for it with a path.
+    const Text t = {L"A\xE000", {0, 0, 200, 60}, 20, kDtSingleLine | kDtVCenter};
+    TextPainter painter;
+    cairo_surface_t* surface = Frame(false);
+    PixelTarget target{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
+                       cairo_image_surface_get_stride(surface) / 4,
+                       {0, 0, kWidth, kHeight}};
+    LOGFONTW font = FontOf(t);
+    EXPECT_FALSE(painter.Draw(target, t.text, t.rect, &font, t.format, t.color));
+    cairo_surface_mark_dirty(surface);
+    EXPECT_EQ(PixelsOf(surface), PixelsOf(Frame(false))) << "nothing drawn";
+    EXPECT_NE(DrawnByPango(t), PixelsOf(Frame(false)));
+}
+
 TEST(TextPainterTest, EachChangeDrawsWhatAFreshPainterDraws) {
     const Text base = {L"Volume", {10, 10, 190, 50}, 20, kDtSingleLine | kDtVCenter};
     std::vector<Text> changed = {
