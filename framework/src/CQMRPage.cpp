@@ -239,7 +239,6 @@ LRESULT CQMRPage::OnCtrlEvent(IQMRCtrlBase* ctrl, UINT event, UINT value) {
     const UINT id = ctrl->GetCtrlID();
     bool viaCommon = false;
     const bool bound = owner->GetPageCtrlKeyID(id, viaCommon) != 0;
-    const stCtrlState* state = ctrl->GetCtrlState();
     switch (event) {
     case CTRLEVT_PRESS:
         return bound ? DefWindowProcW(WM_PAGE_KEY, id, PAGEKEY_PRESS) : 0;
@@ -249,17 +248,14 @@ LRESULT CQMRPage::OnCtrlEvent(IQMRCtrlBase* ctrl, UINT event, UINT value) {
         if (bound)
             return DefWindowProcW(WM_PAGE_KEY, id, PAGEKEY_RELEASE);
         if (own && own->IsButtonLike() && value == 1) {
-            // An unbound check box is a plain toggle: it shows its new state before the page hears of it.
-            // A bound one shows what its parser reports back.
-            if (state && IsEqualGUID(state->type, CTRLTYPE_CHECKBOX))
-                ctrl->SendCtrlCmd(CTRLCMD_SETCHECK, state->checked != 0 ? 0 : 1, 0);
+            own->OnUnboundClick();
             return DefWindowProcW(WM_COMMAND, id, 0);
         }
         return 0;
     case CTRLEVT_SCROLL:
     case CTRLEVT_SCROLL_RELEASE: {
         WPARAM code = event == CTRLEVT_SCROLL ? SB_THUMBTRACK : SB_THUMBPOSITION;
-        UINT msg = state && state->sliderVertical ? WM_VSCROLL : WM_HSCROLL;
+        UINT msg = own && own->ScrollsVertically() ? WM_VSCROLL : WM_HSCROLL;
         return DefWindowProcW(msg, MAKEWPARAM(code, id), static_cast<LPARAM>(static_cast<int>(value)));
     }
     case CTRLEVT_LIST_SELECT:

@@ -1,6 +1,15 @@
 // Each control type's commands as pages send them, read back through the control's state.
 #include "FrameTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/CheckBoxState.h>
+#include <qmr/frame/ctrl/LabelState.h>
+#include <qmr/frame/ctrl/ListState.h>
+#include <qmr/frame/ctrl/MarkButtonState.h>
+#include <qmr/frame/ctrl/PictureState.h>
+#include <qmr/frame/ctrl/PointGridState.h>
+#include <qmr/frame/ctrl/SliderState.h>
+#include <qmr/frame/ctrl/SpinListState.h>
+#include <qmr/frame/ctrl/TextBoxState.h>
 
 #include "qmr/debuglog.h"
 
@@ -66,13 +75,13 @@ TEST(ListControl, rows_are_inserted_read_back_and_deleted_with_selection_kept_on
     EXPECT_EQ(Get(list, LISTCMD_GETSELITEM), 3);
     EXPECT_EQ(Get(list, LISTCMD_GETTOPITEM), 2); // the selected row is brought into view
     EXPECT_EQ(Cmd(list, LISTCMD_MARKITEM, 1, 1), 0);
-    EXPECT_TRUE(list->GetCtrlState()->listRows[1].marked);
+    EXPECT_TRUE(list->GetCtrlState()->Of<stListState>().rows[1].marked);
 
     // Deleting a row above the selection keeps the selection on the same row.
     EXPECT_EQ(Cmd(list, LISTCMD_DELETEITEM, 0, 0), 0);
     EXPECT_EQ(Get(list, LISTCMD_GETSELITEM), 2);
     EXPECT_EQ(Cell(list, 2, 0), L"net3");
-    EXPECT_TRUE(list->GetCtrlState()->listRows[0].marked);
+    EXPECT_TRUE(list->GetCtrlState()->Of<stListState>().rows[0].marked);
     // Inserting before it moves it down again; deleting it clears it.
     Insert(list, 0, 0, L"first");
     EXPECT_EQ(Get(list, LISTCMD_GETSELITEM), 3);
@@ -80,7 +89,7 @@ TEST(ListControl, rows_are_inserted_read_back_and_deleted_with_selection_kept_on
     EXPECT_EQ(Get(list, LISTCMD_GETSELITEM), -1);
 
     EXPECT_EQ(Cmd(list, LISTCMD_MARKITEM, static_cast<WPARAM>(-1), 0), 0);
-    for (const auto& row : list->GetCtrlState()->listRows)
+    for (const auto& row : list->GetCtrlState()->Of<stListState>().rows)
         EXPECT_FALSE(row.marked);
     EXPECT_EQ(Cmd(list, LISTCMD_DELETEITEM, static_cast<WPARAM>(-1), 0), 0);
     EXPECT_EQ(Get(list, LISTCMD_GETCOUNT), 0);
@@ -153,7 +162,7 @@ TEST(SliderControl, a_bound_slider_follows_its_list_and_scrolls_it) {
     EXPECT_EQ(Cmd(bar, SLIDERCMD_BINDLIST, Addr(bar), 0), -1); // not a list
     for (int i = 0; i < 6; ++i)
         Insert(list, -1, 0, L"r");
-    EXPECT_EQ(bar->GetCtrlState()->sliderMax, 4);
+    EXPECT_EQ(bar->GetCtrlState()->Of<stSliderState>().max, 4);
     Cmd(list, LISTCMD_SCROLLPAGE, 1, 0);
     EXPECT_EQ(Get(bar, SLIDERCMD_GETVALUE), 2);
     // Dragging the bar to its bottom shows the last rows.
@@ -163,7 +172,7 @@ TEST(SliderControl, a_bound_slider_follows_its_list_and_scrolls_it) {
     EXPECT_EQ(Get(list, LISTCMD_GETTOPITEM), 4);
     // The list may go first: the bar holds it until the bar goes too.
     page.DeleteCtrl(1618);
-    EXPECT_EQ(bar->GetCtrlState()->boundListId, 1618u);
+    EXPECT_EQ(bar->GetCtrlState()->Of<stSliderState>().boundListId, 1618u);
     page.DeleteCtrl(1623);
 }
 
@@ -173,7 +182,7 @@ TEST(SpinListControl, entries_step_with_wrap_around_and_the_text_shows_the_curre
     EXPECT_EQ(Cmd(spin, SPINCMD_STEP, 1, 0), -1); // nothing to step through
     for (const wchar_t* text : {L"AM 12", L"AM 1", L"AM 2"})
         EXPECT_EQ(Cmd(spin, SPINCMD_ADDSTRING, Addr(text), -1), 0);
-    EXPECT_EQ(spin->GetCtrlState()->spinCur, 0);
+    EXPECT_EQ(spin->GetCtrlState()->Of<stSpinListState>().cur, 0);
     struct Case {
         WPARAM direction;
         int cur;
@@ -190,7 +199,7 @@ TEST(SpinListControl, entries_step_with_wrap_around_and_the_text_shows_the_curre
     // Deleting an entry before the current one keeps the same entry current; deleting the last one
     // that is current moves to the one before.
     EXPECT_EQ(Cmd(spin, SPINCMD_DELETE, 0, 0), 0);
-    EXPECT_EQ(spin->GetCtrlState()->spinCur, 1);
+    EXPECT_EQ(spin->GetCtrlState()->Of<stSpinListState>().cur, 1);
     EXPECT_EQ(spin->GetCtrlState()->text, L"AM 2");
     EXPECT_EQ(Cmd(spin, SPINCMD_DELETE, 1, 0), 0);
     EXPECT_EQ(spin->GetCtrlState()->text, L"AM 1");
@@ -216,11 +225,11 @@ TEST(PointGridControl, cells_are_the_points_in_the_order_added) {
         }
     EXPECT_EQ(Cmd(grid, GRIDCMD_SELECT, 3 * 1 + 2, 0), 0); // row 1, column 2
     EXPECT_EQ(Get(grid, GRIDCMD_GETSELECT), 5);
-    EXPECT_EQ(grid->GetCtrlState()->gridPoints[5].x, 180);
+    EXPECT_EQ(grid->GetCtrlState()->Of<stPointGridState>().points[5].x, 180);
     EXPECT_EQ(Cmd(grid, GRIDCMD_SELECT, 9, 0), -1);
     EXPECT_EQ(Get(grid, GRIDCMD_GETSELECT), 5);
     EXPECT_EQ(Cmd(grid, GRIDCMD_SETCOLOR, 0xFF8000, 0), 0);
-    EXPECT_EQ(grid->GetCtrlState()->gridColor, 0xFF8000u);
+    EXPECT_EQ(grid->GetCtrlState()->Of<stPointGridState>().color, 0xFF8000u);
     EXPECT_EQ(Cmd(grid, GRIDCMD_ADDPOINT, 0, 8), -1);
 }
 
@@ -229,14 +238,14 @@ TEST(CheckAndMarkControls, check_state_and_marks_are_kept) {
     IQMRCtrlBase* check = page.Make(CTRLTYPE_CHECKBOX, 1746, 0, 0, 20, 20);
     IQMRCtrlBase* mark = page.Make(CTRLTYPE_MARKBUTTON, 1709, 30, 0, 20, 20);
     EXPECT_EQ(Cmd(check, CTRLCMD_SETCHECK, 1, 0), 0);
-    EXPECT_EQ(check->GetCtrlState()->checked, 1);
+    EXPECT_EQ(check->GetCtrlState()->Of<stCheckBoxState>().checked, 1);
     EXPECT_EQ(Cmd(check, CTRLCMD_INITCHECK, 0, 0), 0);
-    EXPECT_EQ(check->GetCtrlState()->checked, 0);
+    EXPECT_EQ(check->GetCtrlState()->Of<stCheckBoxState>().checked, 0);
     EXPECT_EQ(Cmd(check, CTRLCMD_SETUP772, 1, 0), 0);
     EXPECT_EQ(Cmd(mark, CTRLCMD_SETBITMAP, 1, 0), 0);
-    EXPECT_EQ(mark->GetCtrlState()->marked, 1);
+    EXPECT_EQ(mark->GetCtrlState()->Of<stMarkButtonState>().marked, 1);
     EXPECT_EQ(Cmd(mark, CTRLCMD_SETCHECK, 3, 0), 0);
-    EXPECT_EQ(mark->GetCtrlState()->checked, 3);
+    EXPECT_EQ(mark->GetCtrlState()->Of<stMarkButtonState>().checked, 3);
 }
 
 namespace {
@@ -265,7 +274,7 @@ TEST(PictureControl, a_bitmap_is_held_until_replaced_or_the_picture_goes) {
     IQMRCtrlBase* pic = page.Make(CTRLTYPE_PICTURE, 1820, 0, 0, 158, 110);
     EXPECT_EQ(Cmd(pic, CTRLCMD_SETBITMAP, Addr(&a), 0), 0);
     EXPECT_EQ(a.refs, 2u);
-    EXPECT_EQ(pic->GetCtrlState()->bitmap, &a);
+    EXPECT_EQ(pic->GetCtrlState()->Of<stPictureState>().bitmap, &a);
     EXPECT_EQ(Cmd(pic, CTRLCMD_SETBITMAP, Addr(&b), 0), 0);
     EXPECT_EQ(a.refs, 1u);
     EXPECT_EQ(b.refs, 2u);
@@ -277,14 +286,14 @@ TEST(LabelAndTextBox, style_and_text_limits) {
     TestPage page;
     IQMRCtrlBase* label = page.Make(CTRLTYPE_LABEL, 1907, 0, 0, 10, 10);
     EXPECT_EQ(Cmd(label, LABELCMD_SETSTYLE, 2, 0), 0);
-    EXPECT_EQ(label->GetCtrlState()->labelStyle, 2);
+    EXPECT_EQ(label->GetCtrlState()->Of<stLabelState>().style, 2);
     EXPECT_EQ(Cmd(label, LABELCMD_SETSTYLE, 3, 0), -1);
     IQMRCtrlBase* box = page.Make(CTRLTYPE_TEXTBOX, 1743, 0, 0, 10, 10);
     EXPECT_EQ(Cmd(box, TEXTBOXCMD_SETUP1027, 4, 0), 0);
     EXPECT_EQ(Cmd(box, TEXTBOXCMD_SETTEXT, Addr(L"$GPGGA,1"), 0), 0);
-    EXPECT_EQ(box->GetCtrlState()->boxText, L"$GPG");
+    EXPECT_EQ(box->GetCtrlState()->Of<stTextBoxState>().text, L"$GPG");
     EXPECT_EQ(Cmd(box, TEXTBOXCMD_SETTEXT, 0, 0), 0);
-    EXPECT_EQ(box->GetCtrlState()->boxText, L"");
+    EXPECT_EQ(box->GetCtrlState()->Of<stTextBoxState>().text, L"");
 }
 
 TEST(AnyControl, shared_operations_keep_their_state) {

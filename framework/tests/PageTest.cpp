@@ -6,20 +6,14 @@
 
 #include "qmr/debuglog.h"
 #include "qmr/testing/TempDevice.h"
+#include "qmr/testing/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
 using namespace frametest;
 
 namespace {
-std::string Utf16File(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-    }
-    return bytes;
-}
+using qmr::testing::Utf16LeFile;
 
 const char kTwoButtons[] = R"(<Layout>
   <Ctrl id="7" type="button" rect="0,0,10,10" texts="3"><Key code="36" common="1"/></Ctrl>
@@ -202,7 +196,7 @@ TEST(Page, language_texts_follow_the_current_language_and_init_language_reapplie
     qmr::testing::TempDevice device;
     device.writeFile(
         "Windows/SettingLang.lng",
-        Utf16File(L"[English]\r\n67=Settings\r\n10=Line\\nTwo\r\n[Deutsch]\r\n67=Einstellungen\r\n"));
+        Utf16LeFile(L"[English]\r\n67=Settings\r\n10=Line\\nTwo\r\n[Deutsch]\r\n67=Einstellungen\r\n"));
     QMRSetCurrentLanguage(L"English");
     TestPage page;
     page.SetLanguagePath(L"SettingLang.lng");

@@ -1,6 +1,7 @@
 // Touches the host gives controls become the messages a page's DefWindowProcW receives.
 #include "FrameTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/CheckBoxState.h>
 
 #include "qmr/clock.h"
 #include "qmr/window.h"
@@ -70,7 +71,7 @@ TEST(Touch, disabled_hidden_and_detached_controls_take_no_touches) {
         EXPECT_FALSE(ctrl->OnTouchUp(POINT{5, 5}));
     }
     EXPECT_TRUE(page.defMsgs.empty());
-    EXPECT_EQ(b->GetCtrlState()->checked, 0);
+    EXPECT_EQ(b->GetCtrlState()->Of<stCheckBoxState>().checked, 0);
 }
 
 TEST(Touch, sliders_report_moves_and_the_release_even_when_disabled) {
@@ -121,18 +122,19 @@ TEST(Touch,
     page.SetPageCtrlKeyID(5020, 125, true);
     check->SendCtrlCmd(CTRLCMD_SETCHECK, 3, 0); // a state number the parser reported
     Tap(check, POINT{150, 22}, POINT{150, 22});
-    EXPECT_EQ(check->GetCtrlState()->checked, 3); // the next report decides, not the touch
+    EXPECT_EQ(check->GetCtrlState()->Of<stCheckBoxState>().checked,
+              3); // the next report decides, not the touch
     EXPECT_EQ(page.defMsgs, (std::vector<Msg>{{WM_PAGE_KEY, 5020, 1}, {WM_PAGE_KEY, 5020, 0}}));
 
     // Unbound, it is a plain toggle that flips before the page hears the command.
     page.defMsgs.clear();
     IQMRCtrlBase* toggle = page.Make(CTRLTYPE_CHECKBOX, 4832, 670, 83, 103, 66);
     Tap(toggle, POINT{680, 90}, POINT{680, 90});
-    EXPECT_EQ(toggle->GetCtrlState()->checked, 1);
+    EXPECT_EQ(toggle->GetCtrlState()->Of<stCheckBoxState>().checked, 1);
     Tap(toggle, POINT{680, 90}, POINT{680, 90});
-    EXPECT_EQ(toggle->GetCtrlState()->checked, 0);
+    EXPECT_EQ(toggle->GetCtrlState()->Of<stCheckBoxState>().checked, 0);
     Tap(toggle, POINT{680, 90}, POINT{600, 90}); // released outside: no command, no flip
-    EXPECT_EQ(toggle->GetCtrlState()->checked, 0);
+    EXPECT_EQ(toggle->GetCtrlState()->Of<stCheckBoxState>().checked, 0);
     EXPECT_EQ(page.defMsgs, (std::vector<Msg>{{WM_COMMAND, 4832, 0}, {WM_COMMAND, 4832, 0}}));
 
     page.defMsgs.clear();

@@ -37,8 +37,9 @@ STDMETHODIMP CHostImage::GetImageSize(RECT* size) {
 }
 
 STDMETHODIMP CHostImage::DrawImage(int, int, int, int, IQMRImage*, int, int, int, int, DWORD, DWORD, DWORD) {
-    // Images carry no pixels until the renderer exists; say so rather than pretend to draw.
-    OutputDebugStringW(L"[host] DrawImage refused: images have no pixels without the renderer\r\n");
+    // Only an image whose bytes could not be decoded is one of these: it has a size but no pixels, so say so
+    // rather than pretend to draw.
+    OutputDebugStringW(L"[host] DrawImage refused: an image that could not be decoded has no pixels\r\n");
     return E_NOTIMPL;
 }
 

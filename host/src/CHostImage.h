@@ -1,4 +1,4 @@
-// CHostImage: an image the loader handed out (a skin image, a picture file or an empty bitmap).
+// CHostImage: the size of an image the loader found but could not decode (a skin image or a picture file).
 #pragma once
 
 #include <QMRHostInterfaces.h>

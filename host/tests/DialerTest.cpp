@@ -1,6 +1,7 @@
 // The dialer's window: found by name, counts its notices and reads the current connection each time.
 #include "CHostDialer.h"
 #include "HostTestSupport.h"
+#include "qmr/testing/Utf16Bytes.h"
 
 #include <QMRDialer.h>
 
@@ -14,15 +15,7 @@ namespace {
 
 using Keys = std::vector<std::pair<std::wstring, std::wstring>>;
 
-// The unit's UTF-16LE form of a text.
-std::string Utf16(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-    }
-    return bytes;
-}
+using qmr::testing::Utf16LeBytes;
 
 bool Has(const std::string& text, const std::string& piece) {
     return text.find(piece) != std::string::npos;
@@ -30,9 +23,10 @@ bool Has(const std::string& text, const std::string& piece) {
 
 TEST(HostDialer, is_found_by_name_counts_each_notice_and_reads_cur_ras_again) {
     hosttest::HostFixture rig;
-    rig.device.writeFile("QMRFlash/RasInfo.ini",
-                         Utf16(L"[Other]\r\nX=1\r\n[-Other-]\r\n[CurRas]\r\nCOUNTRY=中国\r\nPASSWORD=tm\r\n"
-                               L"OPERATOR=China Unicom\r\n[-CurRas-]\r\n"));
+    rig.device.writeFile(
+        "QMRFlash/RasInfo.ini",
+        Utf16LeBytes(L"[Other]\r\nX=1\r\n[-Other-]\r\n[CurRas]\r\nCOUNTRY=中国\r\nPASSWORD=tm\r\n"
+                     L"OPERATOR=China Unicom\r\n[-CurRas-]\r\n"));
     rig.device.makeDir("NANDFlash");
     ASSERT_TRUE(rig.Load()) << rig.lastError;
     HWND wnd = FindWindowW(nullptr, QMR_DIALER_WINDOW);
@@ -57,7 +51,7 @@ TEST(HostDialer, is_found_by_name_counts_each_notice_and_reads_cur_ras_again) {
     EXPECT_TRUE(rig.host.Dialer()->CurRas().empty());
 
     rig.device.writeFile("QMRFlash/RasInfo.ini",
-                         Utf16(L"[CurRas]\r\nPASSWORD=tm\r\nAPN=x\r\n[-CurRas-]\r\n"));
+                         Utf16LeBytes(L"[CurRas]\r\nPASSWORD=tm\r\nAPN=x\r\n[-CurRas-]\r\n"));
     SendMessageW(wnd, WM_DIALER_UPDATE, 0, 0);
     const std::string dump = rig.host.Dump();
     EXPECT_TRUE(Has(dump, R"("dialer":{"window":true,"updates":3,"file":"\\QMRFlash\\RasInfo.ini",)"

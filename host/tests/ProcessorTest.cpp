@@ -1,5 +1,6 @@
 // The host's system processor: device data with defaults, bounded buffers, languages and zones.
 #include "CHostProcessor.h"
+#include "LanguageListOf.h"
 
 #include <afx.h>
 
@@ -54,16 +55,12 @@ TEST(Processor, languages_come_from_the_device_and_a_change_switches_the_framewo
     qmr::testing::TempDevice device;
     SetSystemValue(L"Languages", REG_MULTI_SZ, std::wstring(L"English\0Deutsch\0", 16));
     CHostProcessor processor;
-    IQMRLanguageList* list = nullptr;
-    ASSERT_EQ(processor.QueryInterface(IID_IQMRLanguageList, reinterpret_cast<void**>(&list)), S_OK);
-    CStringArray names, flags;
-    WCHAR current[MAX_PATH];
-    ASSERT_EQ(list->GetLanguageList(names, current, flags), S_OK);
-    list->Release();
-    ASSERT_EQ(names.GetSize(), 2);
-    EXPECT_STREQ(static_cast<LPCWSTR>(names[1]), L"Deutsch");
-    EXPECT_EQ(flags.GetSize(), 2);
-    EXPECT_STREQ(current, L"English");
+    const hosttest::LanguageList list = hosttest::LanguageListOf(processor);
+    ASSERT_EQ(list.result, S_OK);
+    ASSERT_EQ(list.names.size(), 2u);
+    EXPECT_EQ(list.names[1], L"Deutsch");
+    EXPECT_EQ(list.flags.size(), 2u);
+    EXPECT_EQ(list.current, L"English");
 
     EXPECT_EQ(processor.ChangeLanguage(L"Klingon"), E_INVALIDARG);
     EXPECT_STREQ(QMRGetCurrentLanguage(), L"English");

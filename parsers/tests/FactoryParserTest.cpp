@@ -36,12 +36,10 @@ protected:
         ASSERT_EQ(S_OK, qmr::testing::CreateParser(m_device, "QMRFSettingParse.dll", CLSID_QMRFSettingParser,
                                                    IID_IQMRFSettingParser, &m_parser));
         ASSERT_EQ(S_OK, m_parser->QueryInterface(IID_IQMRFSettingQuery, reinterpret_cast<void**>(&m_query)));
-        ASSERT_EQ(S_OK, m_parser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&m_event)));
-        m_event->RegisterEventCallBack(0, &FactoryPage::CallBack, &m_page);
+        ASSERT_EQ(S_OK, qmr::testing::SetEventCallBack(m_parser, &FactoryPage::CallBack, &m_page, true));
     }
     void TearDown() override {
-        m_event->UnregisterEventCallBack(0, &FactoryPage::CallBack, &m_page);
-        m_event->Release();
+        qmr::testing::SetEventCallBack(m_parser, &FactoryPage::CallBack, &m_page, false);
         m_query->Release();
         m_parser->Release();
         SimUnit::Instance().Restart();
@@ -49,7 +47,6 @@ protected:
     qmr::testing::TempDevice m_device;
     IQMRFSettingParser* m_parser = nullptr;
     IQMRFSettingQuery* m_query = nullptr;
-    IQMRParserEvent* m_event = nullptr;
     FactoryPage m_page;
 };
 

@@ -31,15 +31,8 @@ public:
     }
 };
 
-template <class Parser> HRESULT Register(Parser* parser, CQMRPage* page, bool on) {
-    IQMRParserEvent* event = nullptr;
-    HRESULT hr = parser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event));
-    if (FAILED(hr))
-        return hr;
-    hr = on ? event->RegisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page)
-            : event->UnregisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page);
-    event->Release();
-    return hr;
+HRESULT Register(IUnknown* parser, CQMRPage* page, bool on) {
+    return qmr::testing::SetEventCallBack(parser, &CQMRPage::OnMcuEventCallBack, page, on);
 }
 
 } // namespace

@@ -52,16 +52,9 @@ struct Page {
     }
 };
 
-// Asks the object for its event interface, registers or unregisters the page and releases the interface.
+// Registers or unregisters the page's callback with the object.
 HRESULT Subscribe(IUnknown* parser, Page* page, bool on) {
-    IQMRParserEvent* event = nullptr;
-    HRESULT hr = parser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event));
-    if (FAILED(hr))
-        return hr;
-    hr = on ? event->RegisterEventCallBack(0, &Page::OnMcuEventCallBack, page)
-            : event->UnregisterEventCallBack(0, &Page::OnMcuEventCallBack, page);
-    event->Release();
-    return hr;
+    return qmr::testing::SetEventCallBack(parser, &Page::OnMcuEventCallBack, page, on);
 }
 
 class ParserServerTest : public ::testing::Test {
@@ -332,9 +325,7 @@ TEST_F(ParserServerTest, the_bluetooth_parser_answers_the_call_texts_and_the_ver
             return 1;
         }
     };
-    IQMRParserEvent* event = nullptr;
-    ASSERT_EQ(S_OK, bt->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event)));
-    event->RegisterEventCallBack(0, &Texts::CallBack, &texts);
+    ASSERT_EQ(S_OK, qmr::testing::SetEventCallBack(bt, &Texts::CallBack, &texts, true));
     SimUnit::Instance().StartCall(L"Bea", L"0123");
     bt->RequestInfo(WPARAM_BT_CALLNAME);
     bt->RequestInfo(WPARAM_BT_CALLNUMBER);
@@ -342,8 +333,7 @@ TEST_F(ParserServerTest, the_bluetooth_parser_answers_the_call_texts_and_the_ver
     EXPECT_EQ(std::vector<std::wstring>({L"Bea", L"0123", L"BT 2.1"}), texts);
     EXPECT_EQ(S_OK, bt->KeyDown(1));
     EXPECT_EQ(E_NOTIMPL, bt->Reserved5());
-    event->UnregisterEventCallBack(0, &Texts::CallBack, &texts);
-    event->Release();
+    qmr::testing::SetEventCallBack(bt, &Texts::CallBack, &texts, false);
     bt->Release();
 }
 
@@ -405,9 +395,7 @@ TEST_F(ParserServerTest, the_satellite_station_record_points_to_a_text_that_live
             return 1;
         }
     } got;
-    IQMRParserEvent* event = nullptr;
-    ASSERT_EQ(S_OK, sat->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event)));
-    event->RegisterEventCallBack(0, &Station::CallBack, &got);
+    ASSERT_EQ(S_OK, qmr::testing::SetEventCallBack(sat, &Station::CallBack, &got, true));
     EXPECT_EQ(S_OK, sat->RequestInfo(SATRADIO_REQUEST_ALL));
     // The same report set as an answer, copied by the unit before delivery, still points to a live text.
     stSatRadioStation record{};
@@ -418,7 +406,6 @@ TEST_F(ParserServerTest, the_satellite_station_record_points_to_a_text_that_live
     EXPECT_EQ(std::vector<WPARAM>({WPARAM_SATRADIO_STATE, WPARAM_SATRADIO_STATION, WPARAM_SATRADIO_STATION}),
               got.codes);
     EXPECT_EQ(std::vector<std::wstring>({L"Jazz 1", L"Talk 2"}), got.texts);
-    event->UnregisterEventCallBack(0, &Station::CallBack, &got);
-    event->Release();
+    qmr::testing::SetEventCallBack(sat, &Station::CallBack, &got, false);
     sat->Release();
 }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <parsers/QMRParserEvent.h>
+
 #include "qmr/testing/TempDevice.h"
 #include "qmr/text.h"
 
@@ -92,6 +94,19 @@ HRESULT CreateParser(const TempDevice& device, const std::string& fileName, REFC
     if (FAILED(hr))
         return hr;
     return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(out));
+}
+
+// Asks the object for its event interface, registers or unregisters the callback and context and releases
+// the interface; the server's answer, or the query's failure.
+inline HRESULT SetEventCallBack(IUnknown* parser, PFN_MCU_EVENT_CALLBACK callback, void* context, bool on) {
+    IQMRParserEvent* event = nullptr;
+    HRESULT hr = parser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event));
+    if (FAILED(hr))
+        return hr;
+    hr = on ? event->RegisterEventCallBack(0, callback, context)
+            : event->UnregisterEventCallBack(0, callback, context);
+    event->Release();
+    return hr;
 }
 
 } // namespace qmr::testing

@@ -43,12 +43,10 @@ protected:
         qmr::debuglog::Clear();
         ASSERT_EQ(S_OK, qmr::testing::CreateParser(m_device, "QMRWifiInfo.dll", CLSID_QMRWifiInfo,
                                                    IID_IQMRWifiInfo, &m_wifi));
-        ASSERT_EQ(S_OK, m_wifi->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&m_event)));
-        m_event->RegisterEventCallBack(0, &WifiPage::CallBack, &m_page);
+        ASSERT_EQ(S_OK, qmr::testing::SetEventCallBack(m_wifi, &WifiPage::CallBack, &m_page, true));
     }
     void TearDown() override {
-        m_event->UnregisterEventCallBack(0, &WifiPage::CallBack, &m_page);
-        m_event->Release();
+        qmr::testing::SetEventCallBack(m_wifi, &WifiPage::CallBack, &m_page, false);
         m_wifi->Release();
         SimUnit::Instance().SetClock(nullptr);
         SimUnit::Instance().Restart();
@@ -67,7 +65,6 @@ protected:
     qmr::testing::TempDevice m_device;
     uint64_t m_now = 1000;
     IQMRWifiInfo* m_wifi = nullptr;
-    IQMRParserEvent* m_event = nullptr;
     WifiPage m_page;
 };
 

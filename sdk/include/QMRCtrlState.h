@@ -1,25 +1,19 @@
-// stCtrlState: everything a control keeps, read by the host's renderer and the control-tree dump.
+// stCtrlState: what every control keeps, read by the host's renderer and the control-tree dump.
 #pragma once
 
 #include <windows.h>
 
+#include <cassert>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-struct IQMRImage;
-
-struct stListRowState {
-    std::vector<std::wstring> cells; // one text per column (at least one)
-    int32_t data = -1;
-    bool marked = false;
-};
-
 struct stCtrlState {
     // Every control.
     UINT id = 0;
-    // Bumped by every change to the state: a control whose revision is unchanged looks the same.
+    // Bumped by every change to the state, the type's own included: a control whose revision is
+    // unchanged looks the same.
     uint32_t revision = 0;
     GUID type = {};
     UINT pageId = 0;
@@ -43,39 +37,23 @@ struct stCtrlState {
     // Commands whose meaning is the renderer's (command -> last wParam, lParam).
     std::map<UINT, std::pair<WPARAM, LPARAM>> options;
 
-    // Label.
-    int labelStyle = 0;
-    // Check box and mark button.
-    int checked = 0;
-    int marked = 0;
-    // Picture: the bitmap it shows (a reference held), or null.
-    IQMRImage* bitmap = nullptr;
-    // Slider.
-    int sliderMin = 0;
-    int sliderMax = 100;
-    int sliderValue = 0;
-    bool sliderVertical = false;
-    UINT boundListId = 0; // 0: none
-    // Spin list.
-    std::vector<std::wstring> spinItems;
-    int spinCur = -1;
-    // List.
-    struct Column {
-        int32_t width;
-        int32_t format;
-    };
-    std::vector<Column> listColumns;
-    std::vector<stListRowState> listRows;
-    int listCur = -1; // row last touched
-    int listSel = -1; // selected row
-    int listTop = 0;  // first visible row
-    int listItemHeight = 49;
-    // Point grid.
-    std::vector<POINT> gridPoints;
-    int gridPointSize = 0;
-    int gridSel = -1;
-    COLORREF gridColor = 0;
-    // Text box.
-    std::wstring boxText;
-    int boxLimit = 0; // 0: no limit
+    // The state of the control's own type (stSliderState, stListState, ... in <qmr/frame/ctrl/>); a state
+    // with none (not a framework control's) answers the type's defaults. Asking a control for another
+    // type's state is the caller's mistake.
+    template <class T> const T& Of() const {
+        static const T none{};
+        if (typeState == nullptr)
+            return none;
+        const bool ofType = IsEqualGUID(type, T::Type());
+        assert(ofType && "the state of another control type");
+        return ofType ? *static_cast<const T*>(typeState) : none;
+    }
+
+    stCtrlState() = default;
+    // The type's state belongs to the control, so a copy could outlive it.
+    stCtrlState(const stCtrlState&) = delete;
+    stCtrlState& operator=(const stCtrlState&) = delete;
+
+    // Set once, by the control that holds the type's state.
+    const void* typeState = nullptr;
 };

@@ -1,10 +1,13 @@
 // CQMRSetMainPage: the settings main menu, its buttons from the unit's feature block, paging and highlight.
 #include "CQMRSetMainPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <dbgapi.h>
 
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -98,6 +101,10 @@ const UINT kTextFormat = 36; // single line, vertically centred
 CQMRSetMainPage::CQMRSetMainPage() {
     m_nPageId = 17;
     InitCtrlRectData();
+}
+
+CQMRSettingBase* NewSettingMainPage() {
+    return new (std::nothrow) CQMRSetMainPage;
 }
 
 CQMRSetMainPage::~CQMRSetMainPage() {
@@ -252,7 +259,7 @@ void CQMRSetMainPage::MakePagingButton(UINT id, int imageNormal, int imageDown) 
 int CQMRSetMainPage::CountButtons() const {
     int count = 0;
     for (const stMenuSlot& s : m_vtMenuSlots)
-        if (s.nUsed == 1 && s.pCtrl != nullptr)
+        if (s.nUsed == 1)
             ++count;
     return count;
 }
@@ -264,7 +271,7 @@ int CQMRSetMainPage::LastScreen() const {
 
 void CQMRSetMainPage::ShowAllButtons(int show) {
     for (stMenuSlot& s : m_vtMenuSlots)
-        if (s.nUsed == 1 && s.pCtrl != nullptr)
+        if (s.nUsed == 1)
             s.pCtrl->ShowCtrl(show);
 }
 
@@ -272,7 +279,7 @@ void CQMRSetMainPage::ShowScreenButtons(int screen) {
     ShowAllButtons(CTRL_HIDE);
     size_t first = static_cast<size_t>(screen) * SETTING_MENU_SLOTS_PER_SCREEN;
     for (size_t i = first; i < first + SETTING_MENU_SLOTS_PER_SCREEN && i < m_vtMenuSlots.size(); ++i)
-        if (m_vtMenuSlots[i].nUsed == 1 && m_vtMenuSlots[i].pCtrl != nullptr)
+        if (m_vtMenuSlots[i].nUsed == 1)
             m_vtMenuSlots[i].pCtrl->ShowCtrl(CTRL_SHOW);
 }
 
@@ -288,7 +295,7 @@ void CQMRSetMainPage::ShowOnePage(UINT btnId) {
     int screen = m_nCurScreen;
     int rank = 0;
     for (const stMenuSlot& s : m_vtMenuSlots) {
-        if (s.nUsed != 1 || s.pCtrl == nullptr)
+        if (s.nUsed != 1)
             continue;
         ++rank;
         if (s.pCtrl->GetCtrlID() == btnId) {
@@ -306,7 +313,7 @@ void CQMRSetMainPage::ShowOnePage(UINT btnId) {
 
 void CQMRSetMainPage::HighLightOneBtn(UINT btnId) {
     for (stMenuSlot& s : m_vtMenuSlots)
-        if (s.nUsed == 1 && s.pCtrl != nullptr)
+        if (s.nUsed == 1)
             s.pCtrl->EnableCtrl(TRUE);
     ShowOnePage(btnId);
     if (IQMRCtrlBase* ctrl = GetCtrl(static_cast<int>(btnId)))

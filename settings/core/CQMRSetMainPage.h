@@ -13,7 +13,7 @@ struct stMenuSlot {
         : rcButton(button), rcText(text), nUsed(used), pCtrl(ctrl) {}
     RECT rcButton;
     RECT rcText;
-    int nUsed;           // 1 once a button was placed here
+    int nUsed;           // 1 once a button was placed here, pCtrl with it
     IQMRCtrlBase* pCtrl; // the framework's control, no reference held
 };
 

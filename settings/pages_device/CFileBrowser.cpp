@@ -8,6 +8,7 @@
 #include <QMRListItemData.h>
 
 #include "StorageProfileFolder.h"
+#include "WindowlessTimer.h"
 
 CFileBrowser* g_pFileBrowser = nullptr;
 
@@ -79,9 +80,7 @@ CFileBrowser::~CFileBrowser() {
     Drop(m_pScrollBar);
     Drop(m_pBtnUp);
     Drop(m_pBtnDown);
-    if (m_nPollTimer != 0)
-        KillTimer(nullptr, m_nPollTimer);
-    m_nPollTimer = 0;
+    StopWindowlessTimer(m_nPollTimer);
     // A later poll must not reach a browser that is gone.
     if (g_pFileBrowser == this)
         g_pFileBrowser = nullptr;

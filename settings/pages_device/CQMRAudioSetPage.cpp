@@ -1,11 +1,15 @@
 // CQMRAudioSetPage: controls, audio parser reports, column layout, tabs, slider releases and keys.
 #include "CQMRAudioSetPage.h"
+#include "SettingPageFactory.h"
 
 #include <windows.h>
 
 #include "CQMRString.h"
 #include "CreateParserObject.h"
 #include "RectHelpers.h"
+#include "SendPageKey.h"
+
+#include <new>
 
 namespace {
 
@@ -85,7 +89,7 @@ CQMRAudioSetPage::CQMRAudioSetPage() {
 }
 
 CQMRSettingBase* NewAudioSetPage() {
-    return new CQMRAudioSetPage;
+    return new (std::nothrow) CQMRAudioSetPage;
 }
 
 CQMRAudioSetPage::~CQMRAudioSetPage() = default;
@@ -605,23 +609,10 @@ LRESULT CQMRAudioSetPage::DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam)
         const UINT key = GetPageCtrlKeyID(static_cast<UINT>(wParam), viaCommon);
         if (key == 0)
             return 1;
-        if (viaCommon) {
-            if (m_pCommParser != nullptr) {
-                if (lParam == PAGEKEY_PRESS)
-                    m_pCommParser->KeyDown(key);
-                else if (lParam == PAGEKEY_HOLD)
-                    m_pCommParser->KeyHold(key);
-                else if (lParam == PAGEKEY_RELEASE)
-                    m_pCommParser->KeyUp(key);
-            }
-        } else if (m_pAudioParser != nullptr) {
-            if (lParam == PAGEKEY_PRESS)
-                m_pAudioParser->KeyDown(key);
-            else if (lParam == PAGEKEY_HOLD)
-                m_pAudioParser->KeyHold(key);
-            else if (lParam == PAGEKEY_RELEASE)
-                m_pAudioParser->KeyUp(key);
-        }
+        if (viaCommon)
+            SendPageKey(m_pCommParser, key, lParam);
+        else
+            SendPageKey(m_pAudioParser.Get(), key, lParam);
         return 0;
     }
     case WM_COMMAND: {

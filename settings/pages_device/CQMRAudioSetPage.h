@@ -59,6 +59,3 @@ private:
     void InvalidateSeatArea();
     void MakeCtrl(GUID type, UINT id, const RECT& rect, UINT imageCount, int image0 = 0, int image1 = 0);
 };
-
-// The container's maker for sub-page 15.
-CQMRSettingBase* NewAudioSetPage();

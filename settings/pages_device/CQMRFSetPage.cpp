@@ -1,10 +1,12 @@
 // CQMRFSetPage: factory items from the factory parser, factory-mode states, item pages and toggle keys.
 #include "CQMRFSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>
 
 #include "CreateParserObject.h"
+#include "SendPageKey.h"
 
 #include <cstring>
 #include <new>
@@ -221,12 +223,11 @@ void CQMRFSetPage::UpdataTabPage(int page, int count) {
     }
 }
 
+// values holds FSET_MAX_ITEMS words: the toggles are the ones CreateCtrls made for those positions.
 void CQMRFSetPage::SetChecks(const int32_t* values) {
-    for (IQMRCtrlBase* toggle : m_vtPCtrlItems) {
-        const UINT position = toggle->GetCtrlID() - kFirstToggle;
-        if (position < FSET_MAX_ITEMS)
-            toggle->SendCtrlCmd(CTRLCMD_SETCHECK, static_cast<WPARAM>(values[position]), 0);
-    }
+    for (IQMRCtrlBase* toggle : m_vtPCtrlItems)
+        toggle->SendCtrlCmd(CTRLCMD_SETCHECK, static_cast<WPARAM>(values[toggle->GetCtrlID() - kFirstToggle]),
+                            0);
 }
 
 void CQMRFSetPage::RefreshValues() {
@@ -323,22 +324,10 @@ LRESULT CQMRFSetPage::DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) {
         return CQMRSettingBase::DefWindowProcW(msg, wParam, lParam);
 
     if (key != 0) {
-        if (viaCommon) {
-            if (m_pCommParser != nullptr) {
-                if (lParam == PAGEKEY_PRESS)
-                    m_pCommParser->KeyDown(key);
-                else if (lParam == PAGEKEY_HOLD)
-                    m_pCommParser->KeyHold(key);
-                else if (lParam == PAGEKEY_RELEASE)
-                    m_pCommParser->KeyUp(key);
-            }
-        } else if (lParam == PAGEKEY_PRESS) {
-            m_pFSettingParser->KeyDown(key);
-        } else if (lParam == PAGEKEY_HOLD) {
-            m_pFSettingParser->KeyHold(key);
-        } else if (lParam == PAGEKEY_RELEASE) {
-            m_pFSettingParser->KeyUp(key);
-        }
+        if (viaCommon)
+            SendPageKey(m_pCommParser, key, lParam);
+        else
+            SendPageKey(m_pFSettingParser.Get(), key, lParam);
         if (lParam == PAGEKEY_RELEASE && IsToggle(id))
             RefreshValues();
         return 0;

@@ -51,6 +51,3 @@ private:
     // A release on a toggle or a page button without a key; false for other controls.
     bool OnUnboundRelease(UINT id);
 };
-
-// The container's maker for sub-page 5.
-CQMRSettingBase* NewFSetPage();

@@ -1,10 +1,13 @@
 // CQMRFXPSetPage: the key grid, switch and mode buttons, status line and the setting parser's reports.
 #include "CQMRFXPSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>
 
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -64,12 +67,10 @@ constexpr int kKeyHeight = 74;
 CQMRFXPSetPage::CQMRFXPSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 9;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
 }
 
 CQMRSettingBase* NewFXPSetPage() {
-    return new CQMRFXPSetPage;
+    return new (std::nothrow) CQMRFXPSetPage;
 }
 
 CQMRFXPSetPage::~CQMRFXPSetPage() = default;

@@ -30,6 +30,3 @@ private:
     void SetMode(int32_t mode);
     void SetStatus(BYTE state);
 };
-
-// The container's maker for sub-page 9.
-CQMRSettingBase* NewFXPSetPage();

@@ -1,5 +1,6 @@
 // CQMRGpsMonitorPage: controls, GPS reports, the monitor window bind and the reset progress.
 #include "CQMRGpsMonitorPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <new>
 
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 
 #define IDC_SETTING_MONITORBTNRESET 1742
 
@@ -44,8 +46,6 @@ int CQMRGpsMonitorPage::m_bBindWnd = 0;
 CQMRGpsMonitorPage::CQMRGpsMonitorPage() {
     m_nPageId = 17;
     m_nSubPageId = 6;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     m_pMonitor = this;
 }
 
@@ -54,17 +54,11 @@ CQMRSettingBase* NewGpsMonitorPage() {
 }
 
 CQMRGpsMonitorPage::~CQMRGpsMonitorPage() {
-    StopTimer(m_nScanTimer);
-    StopTimer(m_nResetTimer);
+    StopWindowlessTimer(m_nScanTimer);
+    StopWindowlessTimer(m_nResetTimer);
     // A later timer tick must not reach a destroyed page.
     if (m_pMonitor == this)
         m_pMonitor = nullptr;
-}
-
-void CQMRGpsMonitorPage::StopTimer(UINT_PTR& timer) {
-    if (timer != 0)
-        KillTimer(nullptr, timer);
-    timer = 0;
 }
 
 int CQMRGpsMonitorPage::ClosePage() {
@@ -126,7 +120,7 @@ void CQMRGpsMonitorPage::CreateCtrls() {
         c->ShowCtrl(CTRL_HIDE);
     }
 
-    StopTimer(m_nScanTimer);
+    StopWindowlessTimer(m_nScanTimer);
     m_nScanTimer = SetTimer(nullptr, 0, kScanMs, &CQMRGpsMonitorPage::OnMonitorTimer);
 }
 
@@ -136,7 +130,7 @@ void CALLBACK CQMRGpsMonitorPage::OnMonitorTimer(HWND, UINT, UINT_PTR idEvent, D
         return;
     if (idEvent == page->m_nScanTimer) {
         page->ScanBaud();
-        page->StopTimer(page->m_nScanTimer);
+        StopWindowlessTimer(page->m_nScanTimer);
     } else if (idEvent == page->m_nResetTimer) {
         page->ResetProgress();
     }
@@ -178,7 +172,7 @@ void CQMRGpsMonitorPage::ResetProgress() {
     if (m_nResetStep < kLastResetStep)
         return;
     m_nResetStep = 0;
-    StopTimer(m_nResetTimer);
+    StopWindowlessTimer(m_nResetTimer);
     if (IQMRCtrlBase* progress = GetCtrl(kProgress))
         progress->ShowCtrl(CTRL_HIDE);
     if (IQMRCtrlBase* overlay = GetCtrl(kOverlay))
@@ -209,7 +203,7 @@ LRESULT CQMRGpsMonitorPage::DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lPara
             m_spProcessor->ResetGps();
             NKDbgPrintfW(L"IDC_SETTING_MONITORBTNRESET IDC_SETTING_MONITORBTNRESET "
                          L"IDC_SETTING_MONITORBTNRESET3 \r\n");
-            StopTimer(m_nResetTimer);
+            StopWindowlessTimer(m_nResetTimer);
             m_nResetTimer = SetTimer(nullptr, 0, kResetStepMs, &CQMRGpsMonitorPage::OnMonitorTimer);
         }
     }

@@ -39,8 +39,4 @@ protected:
 
 private:
     void ShowLabelTexts();
-    void StopTimer(UINT_PTR& timer);
 };
-
-// The container's maker for sub-page 6.
-CQMRSettingBase* NewGpsMonitorPage();

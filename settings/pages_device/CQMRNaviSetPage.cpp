@@ -1,6 +1,7 @@
 // CQMRNaviSetPage: the version view, the browser view, the card prompt and its timers, reports, the chosen
 // navigation program.
 #include "CQMRNaviSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 
 #include "CreateParserObject.h"
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 #include "ReportText.h"
 #include "StorageProfileFolder.h"
 
@@ -108,8 +110,6 @@ CQMRString VersionText(LPARAM lParam, bool unknownWhenEmpty) {
 CQMRNaviSetPage::CQMRNaviSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 3;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     m_hMonitorStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_spThis = this;
 }
@@ -123,8 +123,8 @@ CQMRNaviSetPage::~CQMRNaviSetPage() {
     if (m_hDirNotify != nullptr)
         FindCloseChangeNotification(m_hDirNotify);
     m_hDirNotify = nullptr;
-    StopTimer(m_nPromptTimer);
-    StopTimer(m_nRetryTimer);
+    StopWindowlessTimer(m_nPromptTimer);
+    StopWindowlessTimer(m_nRetryTimer);
     m_pBtParser.Close();
     if (m_hMonitorStop != nullptr)
         CloseHandle(m_hMonitorStop);
@@ -189,10 +189,10 @@ int CQMRNaviSetPage::ShowPage(int show) {
             SetLabel(kFlashLine, FlashLine(versions));
         }
     } else {
-        StopTimer(m_nPromptTimer);
+        StopWindowlessTimer(m_nPromptTimer);
         Show(kPrompt, CTRL_HIDE);
         ShowFileBrowse(0);
-        StopTimer(m_nRetryTimer);
+        StopWindowlessTimer(m_nRetryTimer);
     }
     return CQMRSettingBase::ShowPage(show);
 }
@@ -481,7 +481,7 @@ void CQMRNaviSetPage::OnButtonRelease(UINT id) {
 // Without a card the page looks again 3.5 s later; a second press starts that wait anew.
 void CQMRNaviSetPage::OnBrowseButton() {
     if (!Exists(kCardFolder)) {
-        StopTimer(m_nRetryTimer);
+        StopWindowlessTimer(m_nRetryTimer);
         m_nRetryTimer = SetTimer(nullptr, kTimerEventId, kRetryMs, TimerProc);
         return;
     }
@@ -490,12 +490,6 @@ void CQMRNaviSetPage::OnBrowseButton() {
 }
 
 // ---- the card prompt and the timers ----
-
-void CQMRNaviSetPage::StopTimer(UINT_PTR& timer) {
-    if (timer != 0)
-        KillTimer(nullptr, timer);
-    timer = 0;
-}
 
 CQMRString CQMRNaviSetPage::RetrieveSDPath() {
     CString folder;
@@ -514,8 +508,8 @@ void CQMRNaviSetPage::NaviSetErrorPrompt() {
         SetCtrlText(kLang, kPrompt, text);
         prompt->ShowCtrl(CTRL_SHOW);
     }
-    StopTimer(m_nPromptTimer);
-    StopTimer(m_nRetryTimer);
+    StopWindowlessTimer(m_nPromptTimer);
+    StopWindowlessTimer(m_nRetryTimer);
     m_nPromptTimer = SetTimer(nullptr, kTimerEventId, kPromptMs, TimerProc);
 }
 
@@ -527,7 +521,7 @@ void CALLBACK CQMRNaviSetPage::TimerProc(HWND, UINT, UINT_PTR idEvent, DWORD) {
         page->OnRetryTimer();
     } else if (idEvent == page->m_nPromptTimer) {
         page->Show(kPrompt, CTRL_HIDE);
-        page->StopTimer(page->m_nPromptTimer);
+        StopWindowlessTimer(page->m_nPromptTimer);
     }
 }
 
@@ -538,7 +532,7 @@ void CQMRNaviSetPage::OnRetryTimer() {
         ShowFileBrowse(1);
         m_FileBrowser.Browse(kCardFolder);
     }
-    StopTimer(m_nRetryTimer);
+    StopWindowlessTimer(m_nRetryTimer);
 }
 
 // ---- the chosen program ----

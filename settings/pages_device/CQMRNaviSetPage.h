@@ -114,11 +114,7 @@ private:
     void OnBrowseButton();
     void OnRetryTimer();
     void OnProgramChosen(const CString& path);
-    void StopTimer(UINT_PTR& timer);
     void StopMonitorThread();
     // The row last touched in list 1618 is one of the index view's (its column 1 holds a path).
     bool IndexRowChosen();
 };
-
-// The container's maker for sub-page 3.
-CQMRSettingBase* NewNaviSetPage();

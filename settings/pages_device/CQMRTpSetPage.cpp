@@ -1,10 +1,13 @@
 // CQMRTpSetPage: the prompt picture, its text and the OK key that goes to the common parser.
 #include "CQMRTpSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>
 
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -24,12 +27,10 @@ constexpr UINT kOkKey = 22;
 CQMRTpSetPage::CQMRTpSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 14;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
 }
 
 CQMRSettingBase* NewTpSetPage() {
-    return new CQMRTpSetPage;
+    return new (std::nothrow) CQMRTpSetPage;
 }
 
 CQMRTpSetPage::~CQMRTpSetPage() = default;

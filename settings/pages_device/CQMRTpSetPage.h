@@ -24,6 +24,3 @@ protected:
 private:
     void SetTexts();
 };
-
-// The container's maker for sub-page 14.
-CQMRSettingBase* NewTpSetPage();

@@ -1,11 +1,14 @@
 // CQMRTriColorLightSetPage: level controls, the colour grid and its highlight, touches and reports.
 #include "CQMRTriColorLightSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>
 
 #include "CQMRString.h"
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -72,12 +75,10 @@ void SetNumber(IQMRCtrlBase* ctrl, int value) {
 CQMRTriColorLightSetPage::CQMRTriColorLightSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 10;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
 }
 
 CQMRSettingBase* NewTriColorLightSetPage() {
-    return new CQMRTriColorLightSetPage;
+    return new (std::nothrow) CQMRTriColorLightSetPage;
 }
 
 CQMRTriColorLightSetPage::~CQMRTriColorLightSetPage() = default;

@@ -52,6 +52,3 @@ private:
     // the cell from its own release, as the picture would.
     bool m_bDownOnHighlight = false;
 };
-
-// The container's maker for sub-page 10.
-CQMRSettingBase* NewTriColorLightSetPage();

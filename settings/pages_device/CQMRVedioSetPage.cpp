@@ -1,5 +1,6 @@
 // CQMRVedioSetPage: slider set-up, level and mode reports, slider moves sent to the unit.
 #include "CQMRVedioSetPage.h"
+#include "SettingPageFactory.h"
 
 #include <windows.h>
 
@@ -51,8 +52,6 @@ constexpr int kMaxLevel = 100;
 CQMRVedioSetPage::CQMRVedioSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 4;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     SetSkinPath(kSkinFile);
     SetXMLPath(kLayoutFile);
 }

@@ -24,6 +24,3 @@ protected:
 private:
     void ShowLevel(UINT slider, UINT label, int32_t level);
 };
-
-// The container's maker for sub-page 4.
-CQMRSettingBase* NewVedioSetPage();

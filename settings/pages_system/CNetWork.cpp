@@ -12,6 +12,7 @@
 #include "IniSectionFile.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 #include "SettingPageFactory.h"
 
 #include <new>
@@ -127,10 +128,7 @@ int CNetWork::InitPage() {
 
 int CNetWork::ClosePage() {
     ShowPage(0);
-    if (m_nTimerID != 0) {
-        KillTimer(nullptr, m_nTimerID);
-        m_nTimerID = 0;
-    }
+    StopWindowlessTimer(m_nTimerID);
     return 0;
 }
 
@@ -163,8 +161,7 @@ CNetWork::~CNetWork() {
     m_msgLock.Lock();
     m_bClosing = TRUE;
     m_msgLock.Unlock();
-    if (m_nTimerID != 0)
-        KillTimer(nullptr, m_nTimerID);
+    StopWindowlessTimer(m_nTimerID);
     if (m_spThis == this)
         m_spThis = nullptr;
 }
@@ -239,8 +236,6 @@ void CNetWork::ReadCountryini() {
 }
 
 void CNetWork::GetThe3GServerList() {
-    if (GetCtrl(IDC_3G_COUNTRYLIST) == nullptr)
-        return;
     const int row = SelectedRow(IDC_3G_COUNTRYLIST);
     if (row < 0 || row >= m_AllCountry3GSeaverPath.GetSize())
         return;
@@ -292,8 +287,6 @@ void CNetWork::OnListTouched(UINT listId) {
 
 void CNetWork::OnOk() {
     OutputDebugStringA("---IDC_3G_OK");
-    if (GetCtrl(IDC_3G_OPERATORLIST) == nullptr)
-        return;
     // Without an operator row there is nothing to store: the current connection stays as it is.
     const int row = SelectedRow(IDC_3G_OPERATORLIST);
     if (row < 0 || !WriteCurrentConnection(row))
@@ -315,7 +308,7 @@ BOOL CNetWork::WriteCurrentConnection(int operatorRow) {
     for (INT_PTR i = 0; i < keys.GetSize(); ++i)
         values.Add(ReadIniString(section, keys.GetAt(i), keys.GetAt(i), m_szServerFile));
     const int country = SelectedRow(IDC_3G_COUNTRYLIST);
-    if (GetCtrl(IDC_3G_COUNTRYLIST) != nullptr && country >= 0 && country < m_AllCountryList.GetSize()) {
+    if (country >= 0 && country < m_AllCountryList.GetSize()) {
         keys.Add(kCountryKey);
         values.Add(m_AllCountryList.GetAt(country));
     }
@@ -363,6 +356,7 @@ void CNetWork::Select(UINT listId, int row) {
     }
 }
 
+// -1 without a selection, and without the list.
 int CNetWork::SelectedRow(UINT listId) {
     int row = -1;
     if (IQMRCtrlBase* list = GetCtrl(static_cast<int>(listId)))

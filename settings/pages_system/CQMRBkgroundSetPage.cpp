@@ -1,5 +1,6 @@
 // CQMRBkgroundSetPage: thumbnails of the built-in and user wallpapers, the card search, Apply.
 #include "CQMRBkgroundSetPage.h"
+#include "SettingPageFactory.h"
 
 #include <windows.h>
 
@@ -101,8 +102,6 @@ bool IsPictureExtension(const CString& extension) {
 CQMRBkgroundSetPage::CQMRBkgroundSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 13;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     for (int p = 0; p < kThumbs; ++p)
         SetRectFromSize(&m_rcThumb[p], kThumbLeft[p % m_nThumbCols], kThumbTop[p / m_nThumbCols],
                         m_nThumbWidth, m_nThumbHeight);
@@ -418,10 +417,8 @@ void CQMRBkgroundSetPage::Apply() {
 
 DWORD WINAPI CQMRBkgroundSetPage::ProcSreachPic(LPVOID param) {
     NKDbgPrintfW(L"ProcSreachPic ProcSreachPic ProcSreachPic\r\n");
-    auto* page = static_cast<CQMRBkgroundSetPage*>(param);
-    if (page == nullptr)
-        return 0;
-    page->SearchPictures();
+    // Started by InitPage with the page itself.
+    static_cast<CQMRBkgroundSetPage*>(param)->SearchPictures();
     return 0;
 }
 

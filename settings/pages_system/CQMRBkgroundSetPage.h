@@ -85,6 +85,3 @@ private:
     volatile LONG m_bFoundPosted = 0; // a WM_BKGROUND_PICS_FOUND is on its way
     CStringArray m_vtUserPics;        // full paths of the user pictures; under m_lock
 };
-
-// The container's maker for sub-page 13.
-CQMRSettingBase* NewBkgroundSetPage();

@@ -1,5 +1,6 @@
 // CQMRLangSetPage: the language sub-page, the host's UI languages as rows and the delayed switch.
 #include "CQMRLangSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <dbgapi.h>
@@ -7,6 +8,9 @@
 #include "IniSectionFile.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
+
+#include <new>
 
 namespace {
 
@@ -43,19 +47,13 @@ CQMRLangSetPage::CQMRLangSetPage() {
     GetAllLanguage();
 }
 
+CQMRSettingBase* NewLangSetPage() {
+    return new (std::nothrow) CQMRLangSetPage;
+}
+
 CQMRLangSetPage::~CQMRLangSetPage() {
     KillLanguageTimer();
-    if (m_pRegisteredParser != nullptr) {
-        IQMRParserEvent* event = nullptr;
-        if (SUCCEEDED(
-                m_pRegisteredParser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event))) &&
-            event != nullptr) {
-            event->UnregisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, this);
-            event->Release();
-        }
-        m_pRegisteredParser->Release();
-        m_pRegisteredParser = nullptr;
-    }
+    m_pRegisteredParser.Close();
     if (m_pImageLoader != nullptr) {
         m_pImageLoader->Release();
         m_pImageLoader = nullptr;
@@ -77,17 +75,7 @@ LRESULT CQMRLangSetPage::AddInterfacePointer(void* pInterface, int kind) {
 }
 
 int CQMRLangSetPage::InitPage() {
-    if (m_pCommParser != nullptr && m_pRegisteredParser == nullptr) {
-        IQMRParserEvent* event = nullptr;
-        if (SUCCEEDED(m_pCommParser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event))) &&
-            event != nullptr) {
-            if (SUCCEEDED(event->RegisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, this))) {
-                m_pRegisteredParser = m_pCommParser;
-                m_pRegisteredParser->AddRef();
-            }
-            event->Release();
-        }
-    }
+    m_pRegisteredParser.Attach(m_pCommParser, this); // nothing without a common parser or when done already
     if (m_spProcessor != nullptr) {
         IQMRProcessorCmd* cmd = nullptr;
         if (SUCCEEDED(m_spProcessor->QueryInterface(IID_IQMRProcessorCmd, reinterpret_cast<void**>(&cmd))) &&
@@ -121,9 +109,7 @@ int CQMRLangSetPage::ClosePage() {
 }
 
 int CQMRLangSetPage::ShowPage(int show) {
-    const WCHAR* title = GetLanguageFileText(kLangFile, kTitleText);
-    if (title != nullptr)
-        SetTitleText(title);
+    SetTitleText(GetLanguageFileText(kLangFile, kTitleText));
     return CQMRSettingBase::ShowPage(show);
 }
 
@@ -332,10 +318,7 @@ void CQMRLangSetPage::OnRowTouched(UINT rowId) {
 }
 
 void CQMRLangSetPage::KillLanguageTimer() {
-    if (m_nLangTimer != 0) {
-        KillTimer(nullptr, m_nLangTimer);
-        m_nLangTimer = 0;
-    }
+    StopWindowlessTimer(m_nLangTimer);
 }
 
 void CALLBACK CQMRLangSetPage::OnSetLanguageTimer(HWND, UINT, UINT_PTR timerId, DWORD) {

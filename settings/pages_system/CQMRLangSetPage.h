@@ -6,6 +6,7 @@
 #include <QMRHostInterfaces.h>
 
 #include "CQMRSettingBase.h"
+#include "ParserConnection.h"
 
 #include <vector>
 
@@ -68,6 +69,6 @@ protected:
     int m_nLastLangReport = -1;
     int m_nRowPage = 0;
     CStringArray m_arCountryNames;
-    // The common parser the page registered its callback on (a reference held), null when none.
-    IQMRCommParser* m_pRegisteredParser = nullptr;
+    // The common parser the page registered its callback on (a reference held), empty when none.
+    ParserConnection<IQMRCommParser> m_pRegisteredParser;
 };

@@ -1,10 +1,13 @@
 // CQMRShotCupSetPage: the function grid, the drag icon and the shortcut key table sent to the unit.
 #include "CQMRShotCupSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <windows.h>
 
 #include <algorithm>
+
+#include <new>
 
 namespace {
 
@@ -93,6 +96,10 @@ CQMRShotCupSetPage::CQMRShotCupSetPage() {
     m_nSubPageId = 17;
     m_stKeys.byCount = static_cast<BYTE>(sizeof kDefaultKeys);
     memcpy_s(m_stKeys.byKeys, sizeof m_stKeys.byKeys, kDefaultKeys, sizeof kDefaultKeys);
+}
+
+CQMRSettingBase* NewShotCupSetPage() {
+    return new (std::nothrow) CQMRShotCupSetPage;
 }
 
 CQMRShotCupSetPage::~CQMRShotCupSetPage() {

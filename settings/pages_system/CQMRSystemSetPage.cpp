@@ -1,10 +1,13 @@
 // CQMRSystemSetPage: switches from the unit's item mask and states, skin colour presets and hue slider.
 #include "CQMRSystemSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <cstring>
 
 #include "RectHelpers.h"
+
+#include <new>
 
 namespace {
 
@@ -16,7 +19,7 @@ const int kTitleText = 67;
 const UINT kGetStates = 0;    // GetSetting: 17 state words
 const UINT kReportStates = 1; // report: the first ten state words
 const UINT kReportMask = 32;  // RequestInfo and report: the item mask
-const int kReportedStates = 10;
+constexpr int kReportedStates = 10;
 
 const UINT kMenuButton = 1537;  // the main menu's system button
 const UINT kFirstSwitch = 1563; // keeps its images for state words other than 0 and 1
@@ -30,10 +33,19 @@ struct SystemItemDef {
 };
 
 // In creation order.
-const SystemItemDef kItems[] = {
+constexpr SystemItemDef kItems[] = {
     {1562, 19, 1563, 2, 1}, {1564, 20, 1565, 1, 0}, {1566, 21, 1567, 5, 3},
     {1568, 22, 1569, 3, 2}, {1572, 23, 1574, 4, 4}, {1573, 66, 1575, 49, 9},
 };
+
+// A state report carries the first kReportedStates words only: every switch must read one of those.
+constexpr bool AllReported() {
+    for (const SystemItemDef& item : kItems)
+        if (item.word < 0 || item.word >= kReportedStates)
+            return false;
+    return true;
+}
+static_assert(AllReported(), "a switch reads a state word the report does not carry");
 
 struct PresetDef {
     UINT id;
@@ -85,6 +97,10 @@ CQMRSystemSetPage::CQMRSystemSetPage() {
     m_stItemMask.nWords[10] = 0;
     m_stItemMask.nWords[15] = 0;
     m_stItemMask.nWords[16] = 0;
+}
+
+CQMRSettingBase* NewSystemSetPage() {
+    return new (std::nothrow) CQMRSystemSetPage;
 }
 
 CQMRSystemSetPage::~CQMRSystemSetPage() {
@@ -302,8 +318,7 @@ LRESULT CQMRSystemSetPage::OnSettingInfo(UINT kind, LPARAM record) {
     if (kind == kReportStates && record != 0) {
         const int32_t* states = reinterpret_cast<const int32_t*>(record);
         for (const SystemItemDef& def : kItems)
-            if (def.word < kReportedStates)
-                ShowSwitchState(def.sw, states[def.word]);
+            ShowSwitchState(def.sw, states[def.word]);
     } else if (kind == kReportMask && record != 0) {
         // Takes effect at the next build of the controls.
         std::memcpy(&m_stItemMask, reinterpret_cast<const void*>(record), sizeof m_stItemMask);

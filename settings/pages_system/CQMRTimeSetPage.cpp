@@ -1,5 +1,6 @@
 // CQMRTimeSetPage: date and time spin lists, the MCU's time options and the time-zone selector.
 #include "CQMRTimeSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <dbgapi.h>
@@ -8,8 +9,11 @@
 #include <parsers/QMRCommParser.h>
 
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 
 #include <cwchar>
+
+#include <new>
 
 CQMRTimeSetPage* CQMRTimeSetPage::m_spThis = nullptr;
 int CQMRTimeSetPage::m_bTimeClose = 0;
@@ -112,19 +116,20 @@ const int kZoneOffsets = 33;
 
 CQMRTimeSetPage::CQMRTimeSetPage() {
     m_nPageId = 17;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     m_b24Hour = 1;
     m_spThis = this;
     m_nZoneTimer = 0;
     m_bTimeClose = 0;
 }
 
+CQMRSettingBase* NewTimeSetPage() {
+    return new (std::nothrow) CQMRTimeSetPage;
+}
+
 CQMRTimeSetPage::~CQMRTimeSetPage() {
     // A zone chosen just before leaving the page still takes effect.
     if (m_nZoneTimer != 0) {
-        KillTimer(nullptr, m_nZoneTimer);
-        m_nZoneTimer = 0;
+        StopWindowlessTimer(m_nZoneTimer);
         ApplyZone(false);
     }
     m_bTimeClose = 1;
@@ -258,8 +263,7 @@ void CQMRTimeSetPage::CreateCtrls() {
         button->SetCtrlFont(1, &font);
         button->MoveTextRect(place.textX, kOptionTop, place.textWidth, kOptionSize);
         button->SetTextFormat(kLeftCentred);
-        if (const WCHAR* text = GetLanguageFileText(kLangFile, o.text))
-            button->SetText(text);
+        button->SetText(GetLanguageFileText(kLangFile, o.text));
         if (o.get != 0 && m_pSettingQuery != nullptr) {
             int32_t value = 0;
             if (m_pSettingQuery->GetSetting(o.get, &value, sizeof value)) {
@@ -396,8 +400,7 @@ void CALLBACK CQMRTimeSetPage::TimerProc(HWND, UINT, UINT_PTR timerId, DWORD) {
     CQMRTimeSetPage* page = m_spThis;
     if (page == nullptr || page->m_nZoneTimer == 0 || timerId != page->m_nZoneTimer)
         return;
-    KillTimer(nullptr, page->m_nZoneTimer);
-    page->m_nZoneTimer = 0;
+    StopWindowlessTimer(page->m_nZoneTimer);
     page->ApplyZone(true);
 }
 
@@ -592,8 +595,7 @@ void CQMRTimeSetPage::StepZone(bool forward) {
                      CurIndex(IDC_ZONE_LIST), static_cast<LPCWSTR>(now));
     if (IQMRCtrlBase* label = GetCtrl(IDC_ZONE_LABEL))
         label->SetText(now);
-    if (m_nZoneTimer != 0)
-        KillTimer(nullptr, m_nZoneTimer);
+    StopWindowlessTimer(m_nZoneTimer);
     m_nZoneTimer = SetTimer(nullptr, kZoneTimerId, kZoneDelayMs, &CQMRTimeSetPage::TimerProc);
 }
 

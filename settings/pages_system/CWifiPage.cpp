@@ -1,10 +1,10 @@
 // CWifiPage: the wifi parser's networks as list rows with signal icons, connect and disconnect, the notice
 // and the on-screen keyboard for a network's key.
 #include "CWifiPage.h"
+#include "SettingPageFactory.h"
 
 #include "CQMRString.h"
 #include "CSectionLockGuard.h"
-#include "CreateParserObject.h"
 #include "ProgramFolder.h"
 #include "stListItemData.h"
 
@@ -111,16 +111,12 @@ CWifiPage::~CWifiPage() {
         CSectionLockGuard guard(&m_msgLock);
         OutputDebugStringW(L"---CWifiPage::~CWifiPage(void)---\r\n");
         m_bClosing = TRUE;
-        if (m_pWifiInfo != nullptr) {
-            void* events = nullptr;
-            if (m_pWifiInfo->QueryInterface(IID_IQMRParserEvent, &events) == S_OK && events != nullptr) {
-                static_cast<IQMRParserEvent*>(events)->UnregisterEventCallBack(
-                    0, CQMRPage::OnMcuEventCallBack, this);
-                static_cast<IQMRParserEvent*>(events)->Release();
-            }
+        // Here, under the lock, not by the member's own end: no report may reach the page once the lock
+        // and the records are gone.
+        if (m_pWifiInfo) {
+            m_pWifiInfo.Unregister();
             m_pWifiInfo->SendCommand(WM_WIFI_INFO, WIFICMD_PAGESTATE, 0);
-            m_pWifiInfo->Release();
-            m_pWifiInfo = nullptr;
+            m_pWifiInfo.Close();
         }
     }
     KillMyTimer();
@@ -139,20 +135,7 @@ int CWifiPage::InitPage() {
     InitIECtrls();
     ShowSignelCtrls();
 
-    if (m_pWifiInfo == nullptr) {
-        void* object = nullptr;
-        if (CreateParserObject(&object, QMR_WIFIINFO_SERVER, nullptr, &CLSID_QMRWifiInfo,
-                               &IID_IQMRWifiInfo) &&
-            object != nullptr) {
-            m_pWifiInfo = static_cast<IQMRWifiInfo*>(object);
-            void* events = nullptr;
-            if (m_pWifiInfo->QueryInterface(IID_IQMRParserEvent, &events) == S_OK && events != nullptr) {
-                static_cast<IQMRParserEvent*>(events)->RegisterEventCallBack(0, CQMRPage::OnMcuEventCallBack,
-                                                                             this);
-                static_cast<IQMRParserEvent*>(events)->Release();
-            }
-        }
-    }
+    m_pWifiInfo.Open(QMR_WIFIINFO_SERVER, CLSID_QMRWifiInfo, IID_IQMRWifiInfo, this);
     WCHAR line[96];
     swprintf(line, 96, L"---PQD--Query Wifi Info--- %d\r\n", m_pWifiInfo != nullptr ? 1 : 0);
     OutputDebugStringW(line);

@@ -10,6 +10,7 @@
 #include "CQMRSettingBase.h"
 #include "CQMRString.h"
 #include "CSectionLock.h"
+#include "ParserConnection.h"
 
 #define IDC_WIFI_LIST 6162
 #define IDC_WIFI_PAGEUP 6165
@@ -83,7 +84,7 @@ protected:
     CArray<UINT> m_vtSwitchCtrlIDs;
     CArray<LISTWIFIITEMINFO*> m_vtWifiItems; // the parser's records; index = list row
     BOOL m_bClosing = FALSE;
-    IQMRWifiInfo* m_pWifiInfo = nullptr;
+    ParserConnection<IQMRWifiInfo> m_pWifiInfo; // closed by the destructor under m_msgLock
     WCHAR m_szConnectKey[MAX_PATH] = {};
     RECT m_rcSignal[WIFI_SIGNAL_ICONS] = {};
     BOOL m_bWifiCard = FALSE;

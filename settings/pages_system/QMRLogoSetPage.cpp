@@ -1,5 +1,6 @@
 // QMRLogoSetPage: the logo tiles and their pages, the card scan, and applying the chosen logo.
 #include "QMRLogoSetPage.h"
+#include "SettingPageFactory.h"
 #include "PageFont.h"
 
 #include <dbgapi.h>
@@ -11,6 +12,7 @@
 #include "WallpaperPictureRules.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
+#include "WindowlessTimer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,8 +124,6 @@ QMRLogoSetPage* QMRLogoSetPage::m_spLogoPage = nullptr;
 QMRLogoSetPage::QMRLogoSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 12;
-    m_pSettingParser = nullptr;
-    m_pSettingQuery = nullptr;
     if (GetProgramFolderPath(m_szLogoSkinPath, MAX_PATH, kLogoSkin) == 0)
         m_szLogoSkinPath[0] = L'\0';
     wcscpy_s(m_szLogoImagePath, m_szLogoSkinPath);
@@ -548,10 +548,7 @@ int QMRLogoSetPage::ApplyLogo() {
 }
 
 void QMRLogoSetPage::KillPromptTimer() {
-    if (m_nPromptTimer != 0) {
-        KillTimer(nullptr, m_nPromptTimer);
-        m_nPromptTimer = 0;
-    }
+    StopWindowlessTimer(m_nPromptTimer);
 }
 
 void CALLBACK QMRLogoSetPage::OnLogoPromptTimer(HWND, UINT, UINT_PTR timerId, DWORD) {
@@ -596,9 +593,7 @@ int QMRLogoSetPage::ReadLogoIndex() {
 // ---- the card scan ----
 
 UINT QMRLogoSetPage::ScanLogoProc(LPVOID param) {
-    QMRLogoSetPage* page = static_cast<QMRLogoSetPage*>(param);
-    if (page == nullptr)
-        return 0;
+    QMRLogoSetPage* page = static_cast<QMRLogoSetPage*>(param); // InitPage starts it with the page itself
     const CString card = CardFolder();
 
     const CString current = CurrentUserLogo();

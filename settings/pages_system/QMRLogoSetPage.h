@@ -99,6 +99,3 @@ private:
     std::atomic<BOOL> m_bHasUserLogo{FALSE};
     IQMRImage* m_pTileBitmaps[kTiles] = {};
 };
-
-// The container's maker for sub-page 12.
-CQMRSettingBase* NewLogoSetPage();

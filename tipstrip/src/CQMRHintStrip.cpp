@@ -1,39 +1,24 @@
 // CQMRHintStrip: construction, parser objects and their registration, destruction.
 #include "CQMRHintStrip.h"
 
-#include "CreateParserObject.h"
-
 #include <cstring>
 
 namespace {
 
 // The page's parser objects in creation order.
 struct ParserEntry {
-    void** member;
+    ParserLink* connection;
     const WCHAR* serverFile;
     const CLSID* clsid;
     const IID* iid;
 };
 
-HRESULT SetRegistration(IUnknown* parser, CQMRPage* page, bool on) {
-    IQMRParserEvent* event = nullptr;
-    HRESULT hr = parser->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event));
-    if (FAILED(hr) || event == nullptr)
-        return FAILED(hr) ? hr : E_NOINTERFACE;
-    hr = on ? event->RegisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page)
-            : event->UnregisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page);
-    event->Release();
-    return hr;
-}
-
 } // namespace
 
 CQMRHintStrip::CQMRHintStrip()
-    : m_ptLeftTop{0, 0}, m_nCurSlot(0), m_pAudioParser(nullptr), m_pTipCommParser(nullptr),
-      m_pBluetoothParser(nullptr), m_pImageLoader(nullptr), m_nVolumeMax(0), m_nItemMax(0), m_nItem3Max(0),
-      m_bPressInTip(FALSE), m_bIconBarOn(FALSE), m_pRadioParser(nullptr), m_pDvdParser(nullptr),
-      m_pSatRadioParser(nullptr), m_pDvdVirtParser(nullptr), m_pIpodParser(nullptr), m_pCdcParser(nullptr),
-      m_nCurSource(-1), m_bInitPage(TRUE), m_bParsersMade(false) {
+    : m_ptLeftTop{0, 0}, m_nCurSlot(0), m_pImageLoader(nullptr), m_nVolumeMax(0), m_nItemMax(0),
+      m_nItem3Max(0), m_bPressInTip(FALSE), m_bIconBarOn(FALSE), m_nCurSource(-1), m_bInitPage(TRUE),
+      m_bParsersMade(false) {
     std::memset(m_rcSlotRect, 0, sizeof m_rcSlotRect);
     std::memset(m_rcTipGroup, 0, sizeof m_rcTipGroup);
     std::memset(m_byStatus, 0, sizeof m_byStatus);
@@ -49,21 +34,10 @@ CQMRHintStrip::CQMRHintStrip()
 }
 
 CQMRHintStrip::~CQMRHintStrip() {
-    for (IUnknown*& parser : m_vtParsers) {
-        SetRegistration(parser, this, false);
-        parser->Release();
-        parser = nullptr;
-    }
+    // In creation order, not the members' reverse one.
+    for (ParserLink* parser : m_vtParsers)
+        parser->Close();
     m_vtParsers.clear();
-    m_pTipCommParser = nullptr;
-    m_pAudioParser = nullptr;
-    m_pBluetoothParser = nullptr;
-    m_pDvdParser = nullptr;
-    m_pDvdVirtParser = nullptr;
-    m_pRadioParser = nullptr;
-    m_pSatRadioParser = nullptr;
-    m_pIpodParser = nullptr;
-    m_pCdcParser = nullptr;
 
     // Withdraw every control the page registered, so the host keeps no pointer to a control the
     // framework is about to free.
@@ -122,35 +96,23 @@ int CQMRHintStrip::InitPage() {
     SetTipRect();
 
     const ParserEntry entries[] = {
-        {reinterpret_cast<void**>(&m_pTipCommParser), QMR_COMMPARSER_SERVER, &CLSID_QMRCommParser,
-         &IID_IQMRCommParser},
-        {reinterpret_cast<void**>(&m_pAudioParser), QMR_AUDIOPARSER_SERVER, &CLSID_QMRAudioParser,
-         &IID_IQMRAudioParser},
-        {reinterpret_cast<void**>(&m_pBluetoothParser), QMR_BLUETOOTHPARSER_SERVER, &CLSID_QMRBluetoothParser,
+        {&m_pTipCommParser, QMR_COMMPARSER_SERVER, &CLSID_QMRCommParser, &IID_IQMRCommParser},
+        {&m_pAudioParser, QMR_AUDIOPARSER_SERVER, &CLSID_QMRAudioParser, &IID_IQMRAudioParser},
+        {&m_pBluetoothParser, QMR_BLUETOOTHPARSER_SERVER, &CLSID_QMRBluetoothParser,
          &IID_IQMRBluetoothParser},
-        {reinterpret_cast<void**>(&m_pDvdParser), QMR_DVDPARSER_SERVER, &CLSID_QMRDvdParser,
-         &IID_IQMRDvdParser},
-        {reinterpret_cast<void**>(&m_pDvdVirtParser), QMR_DVDVIRTPARSER_SERVER, &CLSID_QMRDvdVirtParser,
-         &IID_IQMRDvdVirtParser},
-        {reinterpret_cast<void**>(&m_pRadioParser), QMR_RADIOPARSER_SERVER, &CLSID_QMRRadioParser,
-         &IID_IQMRRadioParser},
-        {reinterpret_cast<void**>(&m_pSatRadioParser), QMR_SATRADIOPARSER_SERVER, &CLSID_QMRSatRadioParser,
-         &IID_IQMRSatRadioParser},
-        {reinterpret_cast<void**>(&m_pIpodParser), QMR_IPODPARSER_SERVER, &CLSID_QMRIpodParser,
-         &IID_IQMRIpodParser},
-        {reinterpret_cast<void**>(&m_pCdcParser), QMR_CDCPARSER_SERVER, &CLSID_QMRCdcParser,
-         &IID_IQMRCdcParser},
+        {&m_pDvdParser, QMR_DVDPARSER_SERVER, &CLSID_QMRDvdParser, &IID_IQMRDvdParser},
+        {&m_pDvdVirtParser, QMR_DVDVIRTPARSER_SERVER, &CLSID_QMRDvdVirtParser, &IID_IQMRDvdVirtParser},
+        {&m_pRadioParser, QMR_RADIOPARSER_SERVER, &CLSID_QMRRadioParser, &IID_IQMRRadioParser},
+        {&m_pSatRadioParser, QMR_SATRADIOPARSER_SERVER, &CLSID_QMRSatRadioParser, &IID_IQMRSatRadioParser},
+        {&m_pIpodParser, QMR_IPODPARSER_SERVER, &CLSID_QMRIpodParser, &IID_IQMRIpodParser},
+        {&m_pCdcParser, QMR_CDCPARSER_SERVER, &CLSID_QMRCdcParser, &IID_IQMRCdcParser},
     };
-    m_vtParsers.clear();
-    for (const ParserEntry& e : entries) {
-        *e.member = nullptr;
-        if (CreateParserObject(e.member, e.serverFile, nullptr, e.clsid, e.iid) && *e.member != nullptr)
-            m_vtParsers.push_back(static_cast<IUnknown*>(*e.member));
-        else
-            *e.member = nullptr;
-    }
-    for (IUnknown* parser : m_vtParsers)
-        SetRegistration(parser, this, true);
+    // All made, then all registered, each in creation order.
+    for (const ParserEntry& e : entries)
+        if (e.connection->Create(e.serverFile, *e.clsid, *e.iid))
+            m_vtParsers.push_back(e.connection);
+    for (ParserLink* parser : m_vtParsers)
+        parser->Register(this);
     m_bParsersMade = true;
     m_bInitPage = FALSE;
 

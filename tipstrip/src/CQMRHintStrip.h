@@ -9,6 +9,7 @@
 
 #include "CQMRString.h"
 #include "HintStripMsg.h"
+#include "ParserConnection.h"
 
 #include <map>
 #include <set>
@@ -41,6 +42,7 @@ protected:
     void CreateCtrls() override;
 
     void OnTipCommand(WPARAM wParam, const stTipCommand* command);
+    // Builds the tip the command asks of slot m_nCurSlot (command not null).
     void OnTipInfo(const stTipCommand* command);
     void SetTipRect();
     // The rect group of a tip kind, -1 when it has none.
@@ -75,7 +77,7 @@ protected:
                             std::vector<int> images);
     // Registers the control with the host once and makes slot m_nCurSlot its only owner.
     void RecordCtrl(IQMRCtrlBase* ctrl);
-    void RegisterCtrl(IQMRCtrlBase* ctrl);
+    void RegisterCtrl(IQMRCtrlBase* ctrl); // ctrl not null
     // Takes the control out of the host; detach also ends its reports and touches for good.
     void WithdrawCtrl(IQMRCtrlBase* ctrl, bool detach);
     void Refresh(bool post);
@@ -88,6 +90,7 @@ protected:
     void OnStatusInfo(const BYTE* status);
 
     // Volume and sound tips.
+    // mode 0-2: the volumes of kinds 1, 16 and 15; 3-6: the audio values of kinds 4-7.
     void AddVolCtrls(int create, int mode);
     void AddPACtrls(int create, int unused);
     LRESULT OnAudioInfo(UINT item, LPARAM value);
@@ -149,11 +152,11 @@ protected:
     RECT m_rcSlotRect[TIP_SLOT_COUNT];
     POINT m_ptLeftTop;
     int m_nCurSlot;
-    IQMRAudioParser* m_pAudioParser;
-    IQMRCommParser* m_pTipCommParser;
-    IQMRBluetoothParser* m_pBluetoothParser;
+    ParserConnection<IQMRAudioParser> m_pAudioParser;
+    ParserConnection<IQMRCommParser> m_pTipCommParser;
+    ParserConnection<IQMRBluetoothParser> m_pBluetoothParser;
     IQMRImageLoader* m_pImageLoader;
-    std::vector<IQMRCtrlBase*> m_vtSlotCtrls[TIP_SLOT_COUNT];
+    std::vector<IQMRCtrlBase*> m_vtSlotCtrls[TIP_SLOT_COUNT]; // filled by RecordCtrl: never a null entry
     std::vector<int> m_vtIconIds;
     RECT m_rcTipGroup[TIP_RECT_GROUPS][TIP_SLOT_COUNT];
     int m_nSlotKind[TIP_SLOT_COUNT];
@@ -162,12 +165,12 @@ protected:
     int m_nItem3Max;
     BOOL m_bPressInTip;
     BOOL m_bIconBarOn;
-    IQMRRadioParser* m_pRadioParser;
-    IQMRDvdParser* m_pDvdParser;
-    IQMRSatRadioParser* m_pSatRadioParser;
-    IQMRDvdVirtParser* m_pDvdVirtParser;
-    IQMRIpodParser* m_pIpodParser;
-    IQMRCdcParser* m_pCdcParser;
+    ParserConnection<IQMRRadioParser> m_pRadioParser;
+    ParserConnection<IQMRDvdParser> m_pDvdParser;
+    ParserConnection<IQMRSatRadioParser> m_pSatRadioParser;
+    ParserConnection<IQMRDvdVirtParser> m_pDvdVirtParser;
+    ParserConnection<IQMRIpodParser> m_pIpodParser;
+    ParserConnection<IQMRCdcParser> m_pCdcParser;
     int m_nCurSource;
     int m_nReqKind[TIP_SLOT_COUNT];
     int m_bReqShow[TIP_SLOT_COUNT];
@@ -176,7 +179,7 @@ protected:
     CQMRString m_strMediaUnit;
     CQMRString m_strSourceName;
     BYTE m_byStatus[16];
-    std::vector<IUnknown*> m_vtParsers;
+    std::vector<ParserLink*> m_vtParsers; // the connections made, in creation order
     BOOL m_bInitPage;
 
 private:

@@ -38,8 +38,6 @@ bool CQMRHintStrip::ValueTipShows(int kind) const {
 }
 
 void CQMRHintStrip::AddVolCtrls(int create, int mode) {
-    if (mode < 0 || mode >= static_cast<int>(sizeof kModes / sizeof kModes[0]))
-        return;
     const LOGFONTW font = TipFont(32, 500);
 
     IQMRCtrlBase* background = PlaceCtrl(create, CTRLTYPE_PICTURE, kBackground, 0, 0, 461, 67, {39});

@@ -129,8 +129,6 @@ void CQMRHintStrip::HideSlot(int slot, int kind) {
     // The controls leave the host but stay attached to the page: a detached control never takes touches
     // or shows in the host again, and a hidden tip is shown again by moving these same controls.
     for (IQMRCtrlBase* ctrl : m_vtSlotCtrls[slot]) {
-        if (ctrl == nullptr)
-            continue;
         WithdrawCtrl(ctrl, false);
         m_withdrawn.insert(ctrl);
     }
@@ -141,8 +139,6 @@ void CQMRHintStrip::DeleteSlotCtrls(int slot) {
     std::vector<IQMRCtrlBase*> ctrls;
     ctrls.swap(m_vtSlotCtrls[slot]);
     for (IQMRCtrlBase* ctrl : ctrls) {
-        if (ctrl == nullptr)
-            continue;
         WithdrawCtrl(ctrl, true);
         m_withdrawn.erase(ctrl);
         DeleteCtrl(ctrl->GetCtrlID());
@@ -150,8 +146,6 @@ void CQMRHintStrip::DeleteSlotCtrls(int slot) {
 }
 
 void CQMRHintStrip::OnTipInfo(const stTipCommand* command) {
-    if (command == nullptr)
-        return;
     const int s = m_nCurSlot;
     if (s < 0 || s >= TIP_SLOT_COUNT || command->show[s] == 0)
         return;
@@ -287,7 +281,7 @@ IQMRCtrlBase* CQMRHintStrip::PlaceCtrl(int create, const GUID& type, UINT id, in
 }
 
 void CQMRHintStrip::RegisterCtrl(IQMRCtrlBase* ctrl) {
-    if (ctrl == nullptr || m_pImageLoader == nullptr || m_registered.count(ctrl))
+    if (m_pImageLoader == nullptr || m_registered.count(ctrl))
         return;
     if (SUCCEEDED(m_pImageLoader->AddCtrl(ctrl)))
         m_registered.insert(ctrl);

@@ -1,6 +1,8 @@
 // The bluetooth call tip: its controls and keys, the call reports, the call-centre and assistant lines.
 #include "TipTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/CheckBoxState.h>
+#include <qmr/frame/ctrl/LabelState.h>
 
 #include "qmr/clock.h"
 #include "qmr/window.h"
@@ -27,7 +29,7 @@ protected:
         window.Pump();
         return RefreshWindow::Count();
     }
-    // A control of a tip this page does not build yet, made as that tip would.
+    // A control of a tip that no slot shows, made directly as that tip's builder would.
     IQMRCtrlBase* MakeForeignCtrl(UINT id, const GUID& type) {
         RECT rect = {0, 0, 10, 10};
         IQMRCtrlBase* ctrl = nullptr;
@@ -70,7 +72,7 @@ TEST_F(BluetoothTip, the_call_tip_is_built_at_its_slot_origin_and_asks_for_the_c
     EXPECT_EQ(37u, text.textFormat);
     EXPECT_EQ(30, text.font.lfHeight);
     EXPECT_EQ(600, text.font.lfWeight);
-    EXPECT_EQ(1, text.labelStyle);
+    EXPECT_EQ(1, text.Of<stLabelState>().style);
     EXPECT_EQ(38u, State(4898).textFormat);
     EXPECT_EQ(std::vector<COLORREF>{0x0F0F0F}, State(4898).colors);
     // The name, then the state over it; no second has passed yet.
@@ -179,7 +181,8 @@ TEST_F(BluetoothTip, the_call_keys_reach_their_parsers) {
 
 TEST_F(BluetoothTip, call_centre_and_assistant_reports_fill_their_tips_controls) {
     device.makeDir("Windows");
-    device.writeFile("Windows/OrMaTipInfo.lng", tiptest::Utf16File(L"[English]\r\n2=Calling the centre\r\n"));
+    device.writeFile("Windows/OrMaTipInfo.lng",
+                     tiptest::Utf16LeFile(L"[English]\r\n2=Calling the centre\r\n"));
     MakePage();
     RefreshWindow::Reset();
     // Without their controls nothing changes and nothing is posted.
@@ -202,6 +205,6 @@ TEST_F(BluetoothTip, call_centre_and_assistant_reports_fill_their_tips_controls)
 
     RefreshWindow::Reset();
     Bluetooth(Report::Value(WM_BT_INFO, WPARAM_BT_SIRISTATE, 3));
-    EXPECT_EQ(3, State(5020).checked);
+    EXPECT_EQ(3, State(5020).Of<stCheckBoxState>().checked);
     EXPECT_EQ(0, Posted());
 }

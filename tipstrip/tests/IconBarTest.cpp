@@ -1,6 +1,7 @@
 // The status icon bar: layout from the status flags, switching on and off, status records.
 #include "TipTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/CheckBoxState.h>
 
 using qmr::unit::Server;
 using qmr::unit::SimUnit;
@@ -82,7 +83,7 @@ TEST_F(IconBar, a_status_record_while_the_bar_is_off_moves_no_icon_but_sets_the_
     tiptest::RefreshWindow::Reset();
     BYTE flags[16] = {1, 1, 1, 1, 1, 1, 1};
     EXPECT_EQ(1, page->WindowProc(WM_COMM_INFO, WPARAM_COMM_STATUS, reinterpret_cast<LPARAM>(flags)));
-    EXPECT_EQ(1, State(4889).checked);
+    EXPECT_EQ(1, State(4889).Of<stCheckBoxState>().checked);
     EXPECT_EQ(1, tiptest::RefreshWindow::Count());
     for (UINT id : kIconOrder)
         EXPECT_TRUE(SameRect(Rect(0, 0, 0, 0), State(id).rect)) << id;

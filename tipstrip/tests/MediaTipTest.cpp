@@ -8,7 +8,7 @@ using qmr::unit::Report;
 using qmr::unit::Server;
 using qmr::unit::SimUnit;
 using tiptest::RefreshWindow;
-using tiptest::Utf16File;
+using tiptest::Utf16LeFile;
 
 namespace {
 
@@ -25,11 +25,12 @@ protected:
     void MakeMediaPage(bool withServers = true) {
         device.makeDir("Windows");
         device.writeFile("Windows/Launcherlang.lng",
-                         Utf16File(NumberedTexts(L'L', {28, 79, 111, 112, 114, 126, 127, 128, 129, 130, 131,
-                                                        144, 145, 205, 226, 235})));
-        device.writeFile("Windows/DVD.lng", Utf16File(NumberedTexts(L'D', {12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                                                           21, 24, 25, 26, 29, 30, 31, 32})));
-        device.writeFile("Windows/TV.lng", Utf16File(NumberedTexts(L'V', {13, 15, 16})));
+                         Utf16LeFile(NumberedTexts(L'L', {28, 79, 111, 112, 114, 126, 127, 128, 129, 130, 131,
+                                                          144, 145, 205, 226, 235})));
+        device.writeFile("Windows/DVD.lng",
+                         Utf16LeFile(NumberedTexts(
+                             L'D', {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 26, 29, 30, 31, 32})));
+        device.writeFile("Windows/TV.lng", Utf16LeFile(NumberedTexts(L'V', {13, 15, 16})));
         MakePage(withServers);
     }
     void Source(LPARAM source) {

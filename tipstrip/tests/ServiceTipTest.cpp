@@ -15,7 +15,7 @@ class ServiceTip : public tiptest::TipFixture {
 protected:
     void WriteTexts(const std::wstring& body) {
         device.makeDir("Windows");
-        device.writeFile("Windows/VelOnline.lng", tiptest::Utf16File(L"[English]\r\n" + body));
+        device.writeFile("Windows/VelOnline.lng", tiptest::Utf16LeFile(L"[English]\r\n" + body));
     }
     int Posted() {
         window.Pump();
@@ -142,7 +142,7 @@ TEST_F(ServiceTip, buttons_send_their_keys_through_the_common_parser_only) {
 TEST_F(ServiceTip, the_centre_text_waits_for_the_bluetooth_answer_and_only_the_no_navigation_tip_posts) {
     device.makeDir("Windows");
     device.writeFile("Windows/OrMaTipInfo.lng",
-                     tiptest::Utf16File(L"[English]\r\n1=Hold on\r\n3=Connected\r\n"));
+                     tiptest::Utf16LeFile(L"[English]\r\n1=Hold on\r\n3=Connected\r\n"));
     MakePage();
     SimUnit::Instance().SetIntSetting("bt.ormatip", 3);
     RefreshWindow::Reset();

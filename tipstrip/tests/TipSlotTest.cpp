@@ -1,6 +1,7 @@
 // Tip slots: commands, moving and reusing a tip's controls, touches, the key rule and the slider.
 #include "TipTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 
 using qmr::unit::Server;
 using qmr::unit::SimUnit;
@@ -197,7 +198,7 @@ TEST_F(TipSlots, the_volume_slider_sends_its_value_and_nothing_without_one) {
     IQMRCtrlBase* slider = page->GetCtrl(4888);
     slider->SendCtrlCmd(SLIDERCMD_SETRANGE, static_cast<WPARAM>(-10), 40);
     slider->SendCtrlCmd(SLIDERCMD_SETPOS, static_cast<WPARAM>(-3), 0);
-    ASSERT_EQ(-3, State(4888).sliderValue);
+    ASSERT_EQ(-3, State(4888).Of<stSliderState>().value);
     SimUnit::Instance().ClearCalls();
     EXPECT_EQ(1, page->DefWindowProcW(WM_HSCROLL, scroll, 0));
     EXPECT_TRUE(CallsTo(Server::Audio).empty());

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <windows.h>
+#include "qmr/testing/CtrlStateOf.h"
 #include "qmr/testing/TestCtrlHost.h"
 #include <QMRCtrlState.h>
 
 #include "CQMRHintStrip.h"
 #include "qmr/testing/TempDevice.h"
+#include "qmr/testing/Utf16Bytes.h"
 #include "qmr/text.h"
 #include "qmr/unit/SimUnit.h"
 
@@ -145,14 +147,7 @@ inline void InstallFile(const qmr::testing::TempDevice& device, const std::strin
 }
 
 // A UTF-16LE language file with a byte-order mark.
-inline std::string Utf16File(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    for (wchar_t ch : text) {
-        bytes.push_back(static_cast<char>(ch & 0xFF));
-        bytes.push_back(static_cast<char>((ch >> 8) & 0xFF));
-    }
-    return bytes;
-}
+using qmr::testing::Utf16LeFile;
 
 // One test's world: a device with the servers (all, or none), the unit, the host and a set-up page.
 class TipFixture : public ::testing::Test {
@@ -168,9 +163,9 @@ protected:
         if (fixtureTexts)
             device.writeFile(
                 "Windows/Audio.lng",
-                Utf16File(L"[English]\r\n1=Bass\r\n2=Middle\r\n3=Treble\r\n4=Loudness\r\n13=Row\r\n"
-                          L"14=Column\r\n23=Flat\r\n24=Jazz\r\n25=Pop\r\n26=Rock\r\n27=Classic\r\n"
-                          L"28=Vocal\r\n"));
+                Utf16LeFile(L"[English]\r\n1=Bass\r\n2=Middle\r\n3=Treble\r\n4=Loudness\r\n13=Row\r\n"
+                            L"14=Column\r\n23=Flat\r\n24=Jazz\r\n25=Pop\r\n26=Rock\r\n27=Classic\r\n"
+                            L"28=Vocal\r\n"));
         qmr::unit::SimUnit::Instance().Restart();
         page = std::make_unique<TestHintStrip>();
         page->SetCallBackFunAndHWnd(nullptr, nullptr, window.hwnd());
@@ -194,10 +189,7 @@ protected:
     std::vector<std::string> CallsTo(qmr::unit::Server server) const { return CallLines(server); }
 
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = page->GetCtrl(static_cast<int>(id));
-        EXPECT_NE(nullptr, c) << id;
-        static const stCtrlState none;
-        return c ? *c->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(page->GetCtrl(static_cast<int>(id)), id);
     }
 
     qmr::testing::TempDevice device;

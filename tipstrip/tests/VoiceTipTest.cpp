@@ -1,6 +1,7 @@
 // The voice assistant and device UUID tips: layout, the two UUID views, their requests, keys and commands.
 #include "TipTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/CheckBoxState.h>
 
 #include "qmr/frame/QSkinFile.h"
 
@@ -21,8 +22,8 @@ protected:
         device.makeDir("Windows");
         device.writeFile(
             "Windows/UUIDInfo.lng",
-            tiptest::Utf16File(L"[English]\r\n0=ID: \r\n1=ID2: \r\n2=Tell the centre\r\n3=Next\r\n"
-                               L"4=Close\r\n5=One line\r\n"));
+            tiptest::Utf16LeFile(L"[English]\r\n0=ID: \r\n1=ID2: \r\n2=Tell the centre\r\n3=Next\r\n"
+                                 L"4=Close\r\n5=One line\r\n"));
     }
     void ShowIn(int slot, int kind) {
         std::vector<int> show = {0, 0, 0}, kinds = {0, 0, 0};
@@ -142,7 +143,7 @@ TEST_F(VoiceTip, the_voice_tip_has_its_layout_keys_and_a_state_that_starts_over)
                  {5021, Rect(284, 317, 527, 384), {5, 4}, L""},
                  {5022, Rect(591, 79, 658, 133), {7, 6}, L""}}, // above the box
                 L"VOICE.QSkin");
-    EXPECT_EQ(2, State(5020).checked); // the answer to the request
+    EXPECT_EQ(2, State(5020).Of<stCheckBoxState>().checked); // the answer to the request
     // The slot takes touches on the whole close button, also where it sticks out of the box.
     EXPECT_TRUE(SameRect(Rect(180, 79, 658, 397), page->SlotRect(2)));
     EXPECT_EQ(0, page->OnLButtonDown(0, POINT{600, 82}));
@@ -168,10 +169,10 @@ TEST_F(VoiceTip, the_voice_tip_has_its_layout_keys_and_a_state_that_starts_over)
     Command({0, 0, 0}, {0, 0, 0});
     ASSERT_TRUE(SimUnit::Instance().SetAnswer(Server::Bluetooth, WPARAM_BT_SIRISTATE, {}));
     ShowIn(0, 35);
-    EXPECT_EQ(0, State(5020).checked);
+    EXPECT_EQ(0, State(5020).Of<stCheckBoxState>().checked);
     ASSERT_TRUE(
         SimUnit::Instance().Inject(Server::Bluetooth, Report::Value(WM_BT_INFO, WPARAM_BT_SIRISTATE, 1)));
-    EXPECT_EQ(1, State(5020).checked);
+    EXPECT_EQ(1, State(5020).Of<stCheckBoxState>().checked);
 }
 
 namespace {

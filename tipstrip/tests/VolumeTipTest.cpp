@@ -1,6 +1,7 @@
 // The volume and sound tips: their modes, ranges and the audio parser's reports.
 #include "TipTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 
 using qmr::unit::Report;
 using qmr::unit::Server;
@@ -34,21 +35,21 @@ TEST_F(VolumeTips, the_volume_range_comes_from_whichever_source_reported_last) {
     Command({1, 0, 0}, {1, 0, 0});
     Capabilities(35, 0, 0);
     Audio(AUDIO_ITEM_VOLUME, 20);
-    EXPECT_EQ(35, State(4888).sliderMax);
-    EXPECT_EQ(20, State(4888).sliderValue);
+    EXPECT_EQ(35, State(4888).Of<stSliderState>().max);
+    EXPECT_EQ(20, State(4888).Of<stSliderState>().value);
     EXPECT_EQ(L"20", State(4880).text);
 
     VolumeRange(40);
     RefreshWindow::Reset();
     Audio(AUDIO_ITEM_VOLUME, 38);
-    EXPECT_EQ(0, State(4888).sliderMin);
-    EXPECT_EQ(40, State(4888).sliderMax);
-    EXPECT_EQ(38, State(4888).sliderValue);
+    EXPECT_EQ(0, State(4888).Of<stSliderState>().min);
+    EXPECT_EQ(40, State(4888).Of<stSliderState>().max);
+    EXPECT_EQ(38, State(4888).Of<stSliderState>().value);
     EXPECT_EQ(1, RefreshWindow::Count());
 
     Capabilities(30, 0, 0);
     Audio(AUDIO_ITEM_VOLUME, 38);
-    EXPECT_EQ(30, State(4888).sliderMax);
+    EXPECT_EQ(30, State(4888).Of<stSliderState>().max);
 }
 
 TEST_F(VolumeTips, a_report_for_a_tip_no_slot_shows_changes_nothing_and_asks_no_redraw) {
@@ -75,8 +76,8 @@ TEST_F(VolumeTips, reports_follow_the_tip_the_controls_show_now_after_a_move) {
     EXPECT_EQ(0, RefreshWindow::Count());
     Audio(0, 9);
     EXPECT_EQ(L"9", State(4891).text);
-    EXPECT_EQ(14, State(4888).sliderMax);
-    EXPECT_EQ(9, State(4888).sliderValue);
+    EXPECT_EQ(14, State(4888).Of<stSliderState>().max);
+    EXPECT_EQ(9, State(4888).Of<stSliderState>().value);
     EXPECT_EQ(1, RefreshWindow::Count());
 }
 

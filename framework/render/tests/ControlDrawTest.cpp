@@ -1,5 +1,7 @@
 // Each control type's look on a tiny frame: which image a state shows, where text, thumbs and rows go.
 #include "RenderTestSupport.h"
+#include <qmr/frame/ctrl/ListState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 
 #include "qmr/render/DrawText.h"
 #include "qmr/render/Fonts.h"
@@ -171,7 +173,7 @@ TEST(ControlDraw, a_level_slider_rises_with_its_value_and_a_list_scroll_bar_runs
     level->SendCtrlCmd(SLIDERCMD_SETRANGE, 0, 10);
     level->SendCtrlCmd(SLIDERCMD_SETVALUE, 10, 0);
     bar->SendCtrlCmd(SLIDERCMD_SETVALUE, 0, 0);
-    ASSERT_TRUE(level->GetCtrlState()->sliderVertical);
+    ASSERT_TRUE(level->GetCtrlState()->Of<stSliderState>().vertical);
     qmr::render::Renderer r(60, 40);
     r.Update(scene.layers);
     EXPECT_EQ(r.Pixel(5, 2), kThumb);  // the level at its top
@@ -181,7 +183,7 @@ TEST(ControlDraw, a_level_slider_rises_with_its_value_and_a_list_scroll_bar_runs
     r.Update(scene.layers);
     EXPECT_EQ(r.Pixel(5, 37), kThumb);
     EXPECT_NE(r.Pixel(5, 2), kThumb);
-    EXPECT_EQ(r.Pixel(25, 37), kThumb) << "value " << bar->GetCtrlState()->sliderValue;
+    EXPECT_EQ(r.Pixel(25, 37), kThumb) << "value " << bar->GetCtrlState()->Of<stSliderState>().value;
 }
 
 TEST(ControlDraw, a_six_image_slider_is_a_position_indicator_running_down_with_no_fill) {
@@ -229,11 +231,11 @@ TEST(ControlDraw, a_list_draws_the_visible_page_of_rows_with_the_selected_and_ma
     list->SendCtrlCmd(LISTCMD_SELECTITEM, 3, 0);
     list->SendCtrlCmd(LISTCMD_MARKITEM, 4, 1);
     const stCtrlState* st = list->GetCtrlState();
-    ASSERT_GE(st->listTop, 1); // selecting row 3 scrolled it into view
+    ASSERT_GE(st->Of<stListState>().top, 1); // selecting row 3 scrolled it into view
     Renderer r(20, 25);
     r.Update(scene.layers);
     for (int shown = 0; shown < 3; ++shown) {
-        int row = st->listTop + shown;
+        int row = st->Of<stListState>().top + shown;
         int y = shown * 10 + 5;
         if (y >= 25)
             break;

@@ -1,6 +1,8 @@
 // Change detection: only what changed is repainted, and a partial repaint gives a full frame's pixels.
 #include "RenderTestSupport.h"
 
+#include <QMRListItemData.h>
+
 #include <cstring>
 
 using namespace rendertest;
@@ -122,4 +124,59 @@ TEST(Redraw, an_invalidated_area_is_repainted_and_png_screenshots_can_be_written
     cairo_surface_destroy(back);
     EXPECT_FALSE(r.WritePng((scene.device.root() / "no-such-dir" / "x.png").string(), error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+TEST(Redraw, a_change_to_a_types_own_state_alone_repaints_the_control) {
+    struct Case {
+        const char* name;
+        GUID type;
+        void (*prepare)(IQMRCtrlBase* c);
+        void (*change)(IQMRCtrlBase* c);
+    };
+    const Case cases[] = {
+        {"slider value", CTRLTYPE_SLIDER, [](IQMRCtrlBase*) {},
+         [](IQMRCtrlBase* c) { c->SendCtrlCmd(SLIDERCMD_SETVALUE, 60, 0); }},
+        {"check box check", CTRLTYPE_CHECKBOX, [](IQMRCtrlBase*) {},
+         [](IQMRCtrlBase* c) { c->SendCtrlCmd(CTRLCMD_SETCHECK, 1, 0); }},
+        {"mark button mark", CTRLTYPE_MARKBUTTON, [](IQMRCtrlBase*) {},
+         [](IQMRCtrlBase* c) { c->SendCtrlCmd(CTRLCMD_SETBITMAP, 1, 0); }},
+        {"list selection", CTRLTYPE_LIST,
+         [](IQMRCtrlBase* c) {
+             for (const wchar_t* text : {L"One", L"Two"}) {
+                 stListItemData row(-1, 0, text);
+                 c->SendCtrlCmd(LISTCMD_INSERTITEM, reinterpret_cast<WPARAM>(&row), sizeof(row));
+             }
+         },
+         [](IQMRCtrlBase* c) { c->SendCtrlCmd(LISTCMD_SELECTITEM, 1, 0); }},
+        {"point grid selection", CTRLTYPE_POINTGRID,
+         [](IQMRCtrlBase* c) {
+             for (POINT pt : {POINT{40, 40}, POINT{120, 40}})
+                 c->SendCtrlCmd(GRIDCMD_ADDPOINT, reinterpret_cast<WPARAM>(&pt), 8);
+         },
+         [](IQMRCtrlBase* c) { c->SendCtrlCmd(GRIDCMD_SELECT, 1, 0); }},
+        {"text box text", CTRLTYPE_TEXTBOX, [](IQMRCtrlBase*) {},
+         [](IQMRCtrlBase* c) { c->SendCtrlCmd(TEXTBOXCMD_SETTEXT, reinterpret_cast<WPARAM>(L"Typed"), 0); }},
+    };
+    for (const Case& k : cases) {
+        Scene scene;
+        const RECT rect = {20, 20, 200, 120};
+        IQMRCtrlBase* ctrl = scene.Make(k.type, 40, rect);
+        LOGFONTW font = Face(20);
+        ctrl->SetCtrlFont(1, &font);
+        k.prepare(ctrl);
+        Renderer live(240, 160);
+        live.Update(scene.layers);
+        Renderer before(240, 160);
+        before.DrawAll(scene.layers);
+
+        k.change(ctrl);
+        RECT area = live.Update(scene.layers);
+        EXPECT_TRUE(area.left <= rect.left && area.top <= rect.top && area.right >= rect.right &&
+                    area.bottom >= rect.bottom)
+            << k.name;
+        EXPECT_FALSE(SamePixels(before, live)) << k.name << " looks the same";
+        Renderer fresh(240, 160);
+        fresh.DrawAll(scene.layers);
+        EXPECT_TRUE(SamePixels(live, fresh)) << k.name;
+    }
 }

@@ -4,7 +4,7 @@
 LRESULT CQMRButton::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     if (command == BTNCMD_SETUP1278 || command == LABELCMD_SETSTYLE) {
         if (command == LABELCMD_SETSTYLE)
-            Edit().labelStyle = static_cast<int>(wParam);
+            EditOwn().style = static_cast<int>(wParam);
         Edit().options[command] = {wParam, lParam};
         return 0;
     }
@@ -13,7 +13,8 @@ LRESULT CQMRButton::Command(UINT command, WPARAM wParam, LPARAM lParam) {
 
 void CQMRButton::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
+    const stButtonState& own = s.Of<stButtonState>();
     if (detail == CtrlDetail::Full) {
-        j.Num("style", s.labelStyle);
+        j.Num("style", own.style);
     }
 }

@@ -19,6 +19,10 @@ public:
     void SetPageShown(bool shown) { Edit().pageShown = shown; }
     // Touch messages with key bindings are decided by type: buttons answer with WM_COMMAND when unbound.
     virtual bool IsButtonLike() const { return false; }
+    // An unbound release inside a button-like control, just before its page hears WM_COMMAND.
+    virtual void OnUnboundClick() {}
+    // Whether its scroll reports are WM_VSCROLL (else WM_HSCROLL).
+    virtual bool ScrollsVertically() const { return false; }
 
     STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
     STDMETHODIMP_(ULONG) AddRef() override;
@@ -89,6 +93,8 @@ protected:
         ++m_state.revision;
         return m_state;
     }
+    // A type with state of its own (CQMRTypedCtrl) hands it over once, in its constructor.
+    void HoldTypeState(const void* typeState) { m_state.typeState = typeState; }
 
 private:
     stCtrlState m_state;

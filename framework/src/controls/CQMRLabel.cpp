@@ -7,7 +7,7 @@ LRESULT CQMRLabel::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     if (command == LABELCMD_SETSTYLE) {
         if (wParam > 2)
             return Refuse(command, L"style is 0, 1 or 2");
-        Edit().labelStyle = static_cast<int>(wParam);
+        EditOwn().style = static_cast<int>(wParam);
         return 0;
     }
     return CQMRCtrl::Command(command, wParam, lParam);
@@ -21,6 +21,7 @@ bool CQMRLabel::TakesTouches() const {
 
 void CQMRLabel::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
+    const stLabelState& own = s.Of<stLabelState>();
     (void)detail;
-    j.Num("style", s.labelStyle);
+    j.Num("style", own.style);
 }

@@ -44,30 +44,30 @@ void CQMRList::UnbindScrollBar(CQMRSlider* slider) {
 
 int CQMRList::VisibleRows() const {
     int height = State().rect.bottom - State().rect.top;
-    int item = std::max(1, State().listItemHeight);
+    int item = std::max(1, Own().itemHeight);
     return std::max(1, height / item);
 }
 
 void CQMRList::SyncScrollBar() {
     if (m_pScrollBar)
-        m_pScrollBar->SyncFromList(State().listTop, MaxTop());
+        m_pScrollBar->SyncFromList(Own().top, MaxTop());
 }
 
 void CQMRList::SetTopRow(int top) {
-    Edit().listTop = std::max(0, std::min(MaxTop(), top));
+    EditOwn().top = std::max(0, std::min(MaxTop(), top));
     SyncScrollBar();
 }
 
 stListRowState* CQMRList::Row(int row) {
     if (row < 0 || row >= Count())
         return nullptr;
-    return &Edit().listRows[row];
+    return &EditOwn().rows[row];
 }
 
 int CQMRList::RowAt(POINT pt) const {
     if (!Contains(pt))
         return -1;
-    int row = State().listTop + (pt.y - State().rect.top) / std::max(1, State().listItemHeight);
+    int row = Own().top + (pt.y - State().rect.top) / std::max(1, Own().itemHeight);
     return row < Count() ? row : -1;
 }
 
@@ -84,14 +84,14 @@ void CQMRList::OnRelease(POINT pt, bool inside) {
     if (row != m_nPressedRow)
         row = -1; // a touch that slid to another row chooses none
     if (row >= 0)
-        Edit().listCur = row;
+        EditOwn().cur = row;
     Report(CTRLEVT_LIST_SELECT, static_cast<UINT>(row));
 }
 
 LRESULT CQMRList::InsertItem(stListItemData* item) {
     int row = item->nItem < 0 || item->nItem > Count() ? Count() : item->nItem;
     stListRowState state;
-    state.cells.assign(std::max<size_t>(1, State().listColumns.size()), std::wstring());
+    state.cells.assign(std::max<size_t>(1, Own().columns.size()), std::wstring());
     size_t column = item->nSubItem < 0 ? 0 : static_cast<size_t>(item->nSubItem);
     if (column >= kMaxColumns)
         return Refuse(LISTCMD_INSERTITEM, L"no such column");
@@ -99,9 +99,9 @@ LRESULT CQMRList::InsertItem(stListItemData* item) {
         state.cells.resize(column + 1);
     state.cells[column] = item->pszText ? item->pszText : L"";
     state.data = item->nData;
-    Edit().listRows.insert(State().listRows.begin() + row, std::move(state));
-    Edit().listCur = row < Count() - 1 ? AfterInsert(State().listCur, row) : State().listCur;
-    Edit().listSel = row < Count() - 1 ? AfterInsert(State().listSel, row) : State().listSel;
+    EditOwn().rows.insert(Own().rows.begin() + row, std::move(state));
+    EditOwn().cur = row < Count() - 1 ? AfterInsert(Own().cur, row) : Own().cur;
+    EditOwn().sel = row < Count() - 1 ? AfterInsert(Own().sel, row) : Own().sel;
     SyncScrollBar();
     return row;
 }
@@ -136,17 +136,17 @@ LRESULT CQMRList::GetItem(stListItemData* item) {
 
 LRESULT CQMRList::DeleteItem(int row) {
     if (row == -1) {
-        Edit().listRows.clear();
-        Edit().listCur = Edit().listSel = -1;
+        EditOwn().rows.clear();
+        EditOwn().cur = EditOwn().sel = -1;
         SetTopRow(0);
         return 0;
     }
     if (!Row(row))
         return Refuse(LISTCMD_DELETEITEM, L"no such row");
-    Edit().listRows.erase(State().listRows.begin() + row);
-    Edit().listCur = AfterDelete(State().listCur, row);
-    Edit().listSel = AfterDelete(State().listSel, row);
-    SetTopRow(State().listTop);
+    EditOwn().rows.erase(Own().rows.begin() + row);
+    EditOwn().cur = AfterDelete(Own().cur, row);
+    EditOwn().sel = AfterDelete(Own().sel, row);
+    SetTopRow(Own().top);
     return 0;
 }
 
@@ -159,11 +159,10 @@ LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         auto* column = reinterpret_cast<const stListColumnData*>(wParam);
         if (!column || lParam != static_cast<LPARAM>(sizeof(stListColumnData)))
             return Refuse(command, L"bad column record");
-        if (column->nColumn < 0 || column->nColumn > static_cast<int>(State().listColumns.size()) ||
-            State().listColumns.size() >= kMaxColumns)
+        if (column->nColumn < 0 || column->nColumn > static_cast<int>(Own().columns.size()) ||
+            Own().columns.size() >= kMaxColumns)
             return Refuse(command, L"column out of order");
-        Edit().listColumns.insert(State().listColumns.begin() + column->nColumn,
-                                  {column->nWidth, column->nFormat});
+        EditOwn().columns.insert(Own().columns.begin() + column->nColumn, {column->nWidth, column->nFormat});
         return 0;
     }
     case LISTCMD_INSERTITEM:
@@ -177,10 +176,10 @@ LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     case LISTCMD_SELECTITEM:
         if (row != -1 && !Row(row))
             return Refuse(command, L"no such row");
-        Edit().listSel = row;
-        if (row >= 0 && row < State().listTop)
+        EditOwn().sel = row;
+        if (row >= 0 && row < Own().top)
             SetTopRow(row);
-        else if (row >= State().listTop + VisibleRows())
+        else if (row >= Own().top + VisibleRows())
             SetTopRow(row - VisibleRows() + 1);
         return 0;
     case LISTCMD_GETCURITEM:
@@ -189,17 +188,17 @@ LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     case LISTCMD_GETTOPITEM: {
         if (!outInt)
             return Refuse(command, L"no output");
-        int value = command == LISTCMD_GETCURITEM   ? State().listCur
-                    : command == LISTCMD_GETSELITEM ? State().listSel
+        int value = command == LISTCMD_GETCURITEM   ? Own().cur
+                    : command == LISTCMD_GETSELITEM ? Own().sel
                     : command == LISTCMD_GETCOUNT   ? Count()
-                                                    : State().listTop;
+                                                    : Own().top;
         *outInt = value;
         // No row touched yet is not an answer a caller can act on.
         return command == LISTCMD_GETCURITEM && value < 0 ? -1 : 0;
     }
     case LISTCMD_MARKITEM:
         if (row == -1) {
-            for (auto& r : Edit().listRows)
+            for (auto& r : EditOwn().rows)
                 r.marked = lParam != 0;
             return 0;
         }
@@ -219,13 +218,13 @@ LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     case LISTCMD_SCROLLPAGE:
         if (wParam > 1)
             return Refuse(command, L"0 up or 1 down");
-        SetTopRow(State().listTop + (wParam == 0 ? -VisibleRows() : VisibleRows()));
+        SetTopRow(Own().top + (wParam == 0 ? -VisibleRows() : VisibleRows()));
         return 0;
     case LISTCMD_SETITEMHEIGHT:
         if (row <= 0)
             return Refuse(command, L"height must be positive");
-        Edit().listItemHeight = row;
-        SetTopRow(State().listTop);
+        EditOwn().itemHeight = row;
+        SetTopRow(Own().top);
         return 0;
     case LISTCMD_SETUP260:
     case LISTCMD_SETUP275:
@@ -239,19 +238,20 @@ LRESULT CQMRList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
 
 void CQMRList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
+    const stListState& own = s.Of<stListState>();
     if (detail == CtrlDetail::Brief) {
         // Host dump: the position, each row's first cell, then every row's cells.
-        j.Num("current", s.listCur);
-        j.Num("selected", s.listSel);
-        j.Num("top", s.listTop);
+        j.Num("current", own.cur);
+        j.Num("selected", own.sel);
+        j.Num("top", own.top);
         j.Key("rows");
         j.Open('[');
-        for (const auto& row : s.listRows)
+        for (const auto& row : own.rows)
             j.Text(row.cells.empty() ? std::wstring() : row.cells[0]);
         j.Close(']');
         j.Key("cells");
         j.Open('[');
-        for (const auto& row : s.listRows) {
+        for (const auto& row : own.rows) {
             j.TextList(row.cells);
         }
         j.Close(']');
@@ -259,7 +259,7 @@ void CQMRList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::fr
     }
     j.Key("columns");
     j.Open('[');
-    for (const auto& c : s.listColumns) {
+    for (const auto& c : own.columns) {
         j.Open('[');
         j.Num(c.width);
         j.Num(c.format);
@@ -268,7 +268,7 @@ void CQMRList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::fr
     j.Close(']');
     j.Key("rows");
     j.Open('[');
-    for (const auto& row : s.listRows) {
+    for (const auto& row : own.rows) {
         j.Open('{');
         j.Key("cells");
         j.TextList(row.cells);
@@ -277,8 +277,8 @@ void CQMRList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::fr
         j.Close('}');
     }
     j.Close(']');
-    j.Num("current", s.listCur);
-    j.Num("selected", s.listSel);
-    j.Num("top", s.listTop);
-    j.Num("itemHeight", s.listItemHeight);
+    j.Num("current", own.cur);
+    j.Num("selected", own.sel);
+    j.Num("top", own.top);
+    j.Num("itemHeight", own.itemHeight);
 }

@@ -1,17 +1,18 @@
 // CQMRList: rows of cells in columns, with the row last touched, a selection, marks and page scrolling.
 #pragma once
 
-#include "CQMRCtrl.h"
+#include "CQMRTypedCtrl.h"
 
 #include <qmr/frame/CtrlJson.h>
+#include <qmr/frame/ctrl/ListState.h>
 
 class CQMRSlider;
 
-class CQMRList : public CQMRCtrl {
+class CQMRList : public CQMRTypedCtrl<stListState> {
 public:
     // The type's own members of the control's JSON description.
     static void Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail);
-    CQMRList(const GUID& type, UINT id, const RECT& rect) : CQMRCtrl(type, id, rect) {}
+    CQMRList(const GUID& type, UINT id, const RECT& rect) : CQMRTypedCtrl(type, id, rect) {}
     ~CQMRList() override;
     void BindScrollBar(CQMRSlider* slider);
     void UnbindScrollBar(CQMRSlider* slider);
@@ -22,11 +23,11 @@ protected:
     LRESULT Command(UINT command, WPARAM wParam, LPARAM lParam) override;
     void OnPress(POINT pt) override;
     void OnRelease(POINT pt, bool inside) override;
-    void OnMoved() override { SetTopRow(State().listTop); }
+    void OnMoved() override { SetTopRow(Own().top); }
 
 private:
     int RowAt(POINT pt) const;
-    int Count() const { return static_cast<int>(State().listRows.size()); }
+    int Count() const { return static_cast<int>(Own().rows.size()); }
     int MaxTop() const { return std::max(0, Count() - VisibleRows()); }
     void SyncScrollBar();
     stListRowState* Row(int row);

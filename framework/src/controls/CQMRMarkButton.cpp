@@ -4,11 +4,11 @@
 LRESULT CQMRMarkButton::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     switch (command) {
     case CTRLCMD_SETBITMAP:
-        Edit().marked = wParam != 0 ? 1 : 0;
+        EditOwn().marked = wParam != 0 ? 1 : 0;
         return 0;
     case CTRLCMD_SETCHECK:
     case CTRLCMD_INITCHECK:
-        Edit().checked = static_cast<int>(static_cast<LONG>(wParam));
+        EditOwn().checked = static_cast<int>(static_cast<LONG>(wParam));
         return 0;
     case CTRLCMD_SETUP772:
         Edit().options[command] = {wParam, lParam};
@@ -20,7 +20,8 @@ LRESULT CQMRMarkButton::Command(UINT command, WPARAM wParam, LPARAM lParam) {
 void CQMRMarkButton::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s,
                               qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
+    const stMarkButtonState& own = s.Of<stMarkButtonState>();
     (void)detail;
-    j.Num("checked", s.checked);
-    j.Num("marked", s.marked);
+    j.Num("checked", own.checked);
+    j.Num("marked", own.marked);
 }

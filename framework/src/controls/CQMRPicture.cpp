@@ -2,8 +2,8 @@
 #include "CQMRPicture.h"
 
 CQMRPicture::~CQMRPicture() {
-    if (State().bitmap)
-        State().bitmap->Release();
+    if (Own().bitmap)
+        Own().bitmap->Release();
 }
 
 LRESULT CQMRPicture::Command(UINT command, WPARAM wParam, LPARAM lParam) {
@@ -11,9 +11,9 @@ LRESULT CQMRPicture::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         auto* bitmap = reinterpret_cast<IQMRImage*>(wParam);
         if (bitmap)
             bitmap->AddRef();
-        if (State().bitmap)
-            State().bitmap->Release();
-        Edit().bitmap = bitmap;
+        if (Own().bitmap)
+            Own().bitmap->Release();
+        EditOwn().bitmap = bitmap;
         return 0;
     }
     if (command == CTRLCMD_SETUP772) {
@@ -31,7 +31,8 @@ void CQMRPicture::OnRelease(POINT pt, bool inside) {
 
 void CQMRPicture::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
+    const stPictureState& own = s.Of<stPictureState>();
     if (detail == CtrlDetail::Full) {
-        j.Bool("bitmap", s.bitmap != nullptr);
+        j.Bool("bitmap", own.bitmap != nullptr);
     }
 }

@@ -11,32 +11,32 @@ LRESULT CQMRPointGrid::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         const auto* pt = reinterpret_cast<const POINT*>(wParam);
         if (!pt || lParam <= 0)
             return Refuse(command, L"no point or no size");
-        if (State().gridPoints.size() >= kMaxPoints)
+        if (Own().points.size() >= kMaxPoints)
             return Refuse(command, L"too many points");
-        Edit().gridPoints.push_back(*pt);
-        Edit().gridPointSize = static_cast<int>(lParam);
+        EditOwn().points.push_back(*pt);
+        EditOwn().pointSize = static_cast<int>(lParam);
         return 0;
     }
     case GRIDCMD_SELECT: {
         int cell = static_cast<int>(static_cast<INT_PTR>(wParam));
-        if (cell < -1 || cell >= static_cast<int>(State().gridPoints.size()))
+        if (cell < -1 || cell >= static_cast<int>(Own().points.size()))
             return Refuse(command, L"no such cell");
-        Edit().gridSel = cell;
+        EditOwn().sel = cell;
         return 0;
     }
     case GRIDCMD_GETSELECT: {
         auto* out = reinterpret_cast<int*>(wParam);
         if (!out)
             return Refuse(command, L"no output");
-        *out = State().gridSel;
+        *out = Own().sel;
         return 0;
     }
     case GRIDCMD_CLEAR:
-        Edit().gridPoints.clear();
-        Edit().gridSel = -1;
+        EditOwn().points.clear();
+        EditOwn().sel = -1;
         return 0;
     case GRIDCMD_SETCOLOR:
-        Edit().gridColor = static_cast<COLORREF>(wParam);
+        EditOwn().color = static_cast<COLORREF>(wParam);
         return 0;
     }
     return CQMRCtrl::Command(command, wParam, lParam);
@@ -50,21 +50,22 @@ void CQMRPointGrid::OnRelease(POINT pt, bool inside) {
 
 void CQMRPointGrid::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
+    const stPointGridState& own = s.Of<stPointGridState>();
     if (detail == CtrlDetail::Brief) {
-        j.Num("points", static_cast<long long>(s.gridPoints.size()));
-        j.Num("selected", s.gridSel);
+        j.Num("points", static_cast<long long>(own.points.size()));
+        j.Num("selected", own.sel);
         return;
     }
     j.Key("points");
     j.Open('[');
-    for (const POINT& p : s.gridPoints) {
+    for (const POINT& p : own.points) {
         j.Open('[');
         j.Num(p.x);
         j.Num(p.y);
         j.Close(']');
     }
     j.Close(']');
-    j.Num("pointSize", s.gridPointSize);
-    j.Num("selected", s.gridSel);
-    j.Num("color", s.gridColor);
+    j.Num("pointSize", own.pointSize);
+    j.Num("selected", own.sel);
+    j.Num("color", own.color);
 }

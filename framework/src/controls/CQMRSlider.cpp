@@ -3,7 +3,7 @@
 
 #include "CQMRList.h"
 
-CQMRSlider::CQMRSlider(const GUID& type, UINT id, const RECT& rect) : CQMRCtrl(type, id, rect) {
+CQMRSlider::CQMRSlider(const GUID& type, UINT id, const RECT& rect) : CQMRTypedCtrl(type, id, rect) {
     OnMoved();
 }
 
@@ -16,24 +16,24 @@ CQMRSlider::~CQMRSlider() {
 
 void CQMRSlider::OnMoved() {
     const RECT& r = State().rect;
-    Edit().sliderVertical = (r.bottom - r.top) > (r.right - r.left);
+    EditOwn().vertical = (r.bottom - r.top) > (r.right - r.left);
 }
 
 void CQMRSlider::SetValue(int value) {
-    Edit().sliderValue = std::max(State().sliderMin, std::min(State().sliderMax, value));
+    EditOwn().value = std::max(Own().min, std::min(Own().max, value));
 }
 
 void CQMRSlider::SyncFromList(int top, int maxTop) {
-    Edit().sliderMin = 0;
-    Edit().sliderMax = maxTop;
+    EditOwn().min = 0;
+    EditOwn().max = maxTop;
     SetValue(top);
 }
 
 int CQMRSlider::ValueAt(POINT pt) const {
     const RECT& r = State().rect;
-    const long long span = static_cast<long long>(State().sliderMax) - State().sliderMin;
+    const long long span = static_cast<long long>(Own().max) - Own().min;
     long long along, length;
-    if (State().sliderVertical) {
+    if (Own().vertical) {
         length = r.bottom - r.top - 1;
         // A list's scroll bar runs top to bottom; a level slider has its minimum at the bottom.
         along = m_pList ? pt.y - r.top : r.bottom - 1 - pt.y;
@@ -42,19 +42,19 @@ int CQMRSlider::ValueAt(POINT pt) const {
         along = pt.x - r.left;
     }
     if (length <= 0 || span <= 0)
-        return State().sliderMin;
+        return Own().min;
     along = std::max(0LL, std::min(length, along));
-    return static_cast<int>(State().sliderMin + (along * span + length / 2) / length);
+    return static_cast<int>(Own().min + (along * span + length / 2) / length);
 }
 
 void CQMRSlider::MoveTo(POINT pt) {
-    int before = State().sliderValue;
+    int before = Own().value;
     SetValue(ValueAt(pt));
-    if (State().sliderValue == before)
+    if (Own().value == before)
         return;
     if (m_pList)
-        m_pList->SetTopRow(State().sliderValue);
-    Report(CTRLEVT_SCROLL, static_cast<UINT>(State().sliderValue));
+        m_pList->SetTopRow(Own().value);
+    Report(CTRLEVT_SCROLL, static_cast<UINT>(Own().value));
 }
 
 void CQMRSlider::OnPress(POINT pt) {
@@ -68,7 +68,7 @@ void CQMRSlider::OnDrag(POINT pt) {
 
 void CQMRSlider::OnRelease(POINT pt, bool inside) {
     CQMRCtrl::OnRelease(pt, inside);
-    Report(CTRLEVT_SCROLL_RELEASE, static_cast<UINT>(State().sliderValue));
+    Report(CTRLEVT_SCROLL_RELEASE, static_cast<UINT>(Own().value));
 }
 
 LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
@@ -81,7 +81,7 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         auto* out = reinterpret_cast<int*>(wParam);
         if (!out)
             return Refuse(command, L"no output");
-        *out = State().sliderValue;
+        *out = Own().value;
         return 0;
     }
     case SLIDERCMD_SETRANGE: {
@@ -89,9 +89,9 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         int hi = static_cast<int>(lParam);
         if (lo > hi)
             return Refuse(command, L"minimum above maximum");
-        Edit().sliderMin = lo;
-        Edit().sliderMax = hi;
-        SetValue(State().sliderValue);
+        EditOwn().min = lo;
+        EditOwn().max = hi;
+        SetValue(Own().value);
         return 0;
     }
     case SLIDERCMD_GETRANGE: {
@@ -99,8 +99,8 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         auto* hi = reinterpret_cast<int*>(lParam);
         if (!lo || !hi)
             return Refuse(command, L"no output");
-        *lo = State().sliderMin;
-        *hi = State().sliderMax;
+        *lo = Own().min;
+        *hi = Own().max;
         return 0;
     }
     case SLIDERCMD_BINDLIST: {
@@ -113,7 +113,7 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         }
         list->AddRef();
         m_pList = list;
-        Edit().boundListId = list->GetCtrlID();
+        EditOwn().boundListId = list->GetCtrlID();
         list->BindScrollBar(this);
         return 0;
     }
@@ -129,11 +129,12 @@ LRESULT CQMRSlider::Command(UINT command, WPARAM wParam, LPARAM lParam) {
 
 void CQMRSlider::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
-    j.Num("min", s.sliderMin);
-    j.Num("max", s.sliderMax);
-    j.Num("value", s.sliderValue);
+    const stSliderState& own = s.Of<stSliderState>();
+    j.Num("min", own.min);
+    j.Num("max", own.max);
+    j.Num("value", own.value);
     if (detail == CtrlDetail::Full) {
-        j.Bool("vertical", s.sliderVertical);
-        j.Num("boundList", s.boundListId);
+        j.Bool("vertical", own.vertical);
+        j.Num("boundList", own.boundListId);
     }
 }

@@ -1,13 +1,14 @@
 // CQMRSlider: a value in a range, moved by touch; can be bound to a list as its scroll bar.
 #pragma once
 
-#include "CQMRCtrl.h"
+#include "CQMRTypedCtrl.h"
 
 #include <qmr/frame/CtrlJson.h>
+#include <qmr/frame/ctrl/SliderState.h>
 
 class CQMRList;
 
-class CQMRSlider : public CQMRCtrl {
+class CQMRSlider : public CQMRTypedCtrl<stSliderState> {
 public:
     // The type's own members of the control's JSON description.
     static void Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail);
@@ -16,9 +17,10 @@ public:
     // The bound list scrolled or changed its rows: the range is 0..maxTop and the value the top row.
     void SyncFromList(int top, int maxTop);
     // The bound list goes away.
+    bool ScrollsVertically() const override { return Own().vertical; }
     void ListGone() {
         m_pList = nullptr;
-        Edit().boundListId = 0;
+        EditOwn().boundListId = 0;
     }
 
 protected:

@@ -2,7 +2,7 @@
 #include "CQMRSpinList.h"
 
 LRESULT CQMRSpinList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
-    auto& items = Edit().spinItems;
+    auto& items = EditOwn().items;
     const int count = static_cast<int>(items.size());
     const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
     LRESULT result = 0;
@@ -11,13 +11,13 @@ LRESULT CQMRSpinList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         auto* out = reinterpret_cast<int*>(wParam);
         if (!out)
             return Refuse(command, L"no output");
-        *out = State().spinCur;
-        return State().spinCur >= 0 ? 0 : -1;
+        *out = Own().cur;
+        return Own().cur >= 0 ? 0 : -1;
     }
     case SPINCMD_SETCUR:
         if (index < 0 || index >= count)
             return Refuse(command, L"no such entry");
-        Edit().spinCur = index;
+        EditOwn().cur = index;
         break;
     case SPINCMD_ADDSTRING: {
         const auto* text = reinterpret_cast<const WCHAR*>(wParam);
@@ -25,32 +25,32 @@ LRESULT CQMRSpinList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
         if (at < 0 || at > count)
             at = count;
         items.insert(items.begin() + at, text ? text : L"");
-        if (State().spinCur < 0)
-            Edit().spinCur = 0;
-        else if (at <= State().spinCur && count > 0)
-            ++Edit().spinCur;
+        if (Own().cur < 0)
+            EditOwn().cur = 0;
+        else if (at <= Own().cur && count > 0)
+            ++EditOwn().cur;
         break;
     }
     case SPINCMD_DELETE:
         if (index == -1) {
             items.clear();
-            Edit().spinCur = -1;
+            EditOwn().cur = -1;
             break;
         }
         if (index < 0 || index >= count)
             return Refuse(command, L"no such entry");
         items.erase(items.begin() + index);
         if (items.empty())
-            Edit().spinCur = -1;
-        else if (index < State().spinCur || State().spinCur >= static_cast<int>(items.size()))
-            --Edit().spinCur;
+            EditOwn().cur = -1;
+        else if (index < Own().cur || Own().cur >= static_cast<int>(items.size()))
+            --EditOwn().cur;
         break;
     case SPINCMD_STEP:
         if (count == 0)
             return Refuse(command, L"no entries");
         if (wParam > 1)
             return Refuse(command, L"0 back or 1 forward");
-        Edit().spinCur = wParam == 1 ? (State().spinCur + 1) % count : (State().spinCur + count - 1) % count;
+        EditOwn().cur = wParam == 1 ? (Own().cur + 1) % count : (Own().cur + count - 1) % count;
         break;
     case SPINCMD_GETCOUNT: {
         auto* out = reinterpret_cast<int*>(wParam);
@@ -69,18 +69,19 @@ LRESULT CQMRSpinList::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     default:
         return CQMRCtrl::Command(command, wParam, lParam);
     }
-    Edit().text = State().spinCur >= 0 ? items[State().spinCur] : L"";
+    Edit().text = Own().cur >= 0 ? items[Own().cur] : L"";
     return result;
 }
 
 void CQMRSpinList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
+    const stSpinListState& own = s.Of<stSpinListState>();
     if (detail == CtrlDetail::Brief) {
-        j.Num("current", s.spinCur);
+        j.Num("current", own.cur);
     }
     j.Key(detail == CtrlDetail::Full ? "entries" : "items");
-    j.TextList(s.spinItems);
+    j.TextList(own.items);
     if (detail == CtrlDetail::Full) {
-        j.Num("current", s.spinCur);
+        j.Num("current", own.cur);
     }
 }

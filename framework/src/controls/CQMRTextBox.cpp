@@ -6,15 +6,15 @@ LRESULT CQMRTextBox::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     case TEXTBOXCMD_SETUP1027:
         if (static_cast<INT_PTR>(wParam) < 0)
             return Refuse(command, L"negative limit");
-        Edit().boxLimit = static_cast<int>(wParam);
-        if (State().boxLimit > 0 && State().boxText.size() > static_cast<size_t>(State().boxLimit))
-            Edit().boxText.resize(State().boxLimit);
+        EditOwn().limit = static_cast<int>(wParam);
+        if (Own().limit > 0 && Own().text.size() > static_cast<size_t>(Own().limit))
+            EditOwn().text.resize(Own().limit);
         return 0;
     case TEXTBOXCMD_SETTEXT: {
         const auto* text = reinterpret_cast<const WCHAR*>(wParam);
-        Edit().boxText = text ? text : L"";
-        if (State().boxLimit > 0 && State().boxText.size() > static_cast<size_t>(State().boxLimit))
-            Edit().boxText.resize(State().boxLimit);
+        EditOwn().text = text ? text : L"";
+        if (Own().limit > 0 && Own().text.size() > static_cast<size_t>(Own().limit))
+            EditOwn().text.resize(Own().limit);
         return 0;
     }
     }
@@ -23,8 +23,9 @@ LRESULT CQMRTextBox::Command(UINT command, WPARAM wParam, LPARAM lParam) {
 
 void CQMRTextBox::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::frame::CtrlDetail detail) {
     using qmr::frame::CtrlDetail;
-    j.Text("boxText", s.boxText);
+    const stTextBoxState& own = s.Of<stTextBoxState>();
+    j.Text("boxText", own.text);
     if (detail == CtrlDetail::Full) {
-        j.Num("limit", s.boxLimit);
+        j.Num("limit", own.limit);
     }
 }

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "CreateParserObject.h"
+#include "SendPageKey.h"
 #include "SettingPageFactory.h"
 
 HWND CQMRSettingBase::m_shPageWnd = nullptr;
@@ -47,22 +47,11 @@ LRESULT CQMRSettingBase::AddInterfacePointer(void* pInterface, int kind) {
 }
 
 int CQMRSettingBase::InitPage() {
-    if (m_pSettingParser == nullptr) {
-        void* object = nullptr;
-        if (CreateParserObject(&object, QMR_SETTINGPARSER_SERVER, nullptr, &CLSID_QMRSettingParser,
-                               &IID_IQMRSettingParser) &&
-            object != nullptr) {
-            m_pSettingParser = static_cast<IQMRSettingParser*>(object);
-            void* events = nullptr;
-            if (m_pSettingParser->QueryInterface(IID_IQMRParserEvent, &events) == S_OK && events != nullptr) {
-                static_cast<IQMRParserEvent*>(events)->RegisterEventCallBack(0, CQMRPage::OnMcuEventCallBack,
-                                                                             this);
-                static_cast<IQMRParserEvent*>(events)->Release();
-            }
-            void* query = nullptr;
-            if (m_pSettingParser->QueryInterface(IID_IQMRSettingQuery, &query) == S_OK)
-                m_pSettingQuery = static_cast<IQMRSettingQuery*>(query);
-        }
+    if (!m_pSettingParser && m_pSettingParser.Open(QMR_SETTINGPARSER_SERVER, CLSID_QMRSettingParser,
+                                                   IID_IQMRSettingParser, this)) {
+        void* query = nullptr;
+        if (m_pSettingParser->QueryInterface(IID_IQMRSettingQuery, &query) == S_OK)
+            m_pSettingQuery = static_cast<IQMRSettingQuery*>(query);
     }
     return CQMRPage::InitPage();
 }
@@ -96,33 +85,10 @@ LRESULT CQMRSettingBase::DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 void CQMRSettingBase::SendKey(UINT key, bool viaCommon, LPARAM action) {
-    if (viaCommon) {
-        if (m_pCommParser == nullptr)
-            return;
-        switch (action) {
-        case PAGEKEY_PRESS:
-            m_pCommParser->KeyDown(key);
-            break;
-        case PAGEKEY_HOLD:
-            m_pCommParser->KeyHold(key);
-            break;
-        case PAGEKEY_RELEASE:
-            m_pCommParser->KeyUp(key);
-            break;
-        }
-        return;
-    }
-    switch (action) {
-    case PAGEKEY_PRESS:
-        m_pSettingParser->KeyDown(key);
-        break;
-    case PAGEKEY_HOLD:
-        m_pSettingParser->KeyHold(key);
-        break;
-    case PAGEKEY_RELEASE:
-        m_pSettingParser->KeyUp(key);
-        break;
-    }
+    if (viaCommon)
+        SendPageKey(m_pCommParser, key, action);
+    else
+        SendPageKey(m_pSettingParser.Get(), key, action);
 }
 
 LRESULT CQMRSettingBase::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -213,8 +179,6 @@ void CQMRSettingBase::DeleteSubPage() {
         return;
     CQMRSettingBase* page = m_pSubPage;
     m_pSubPage = nullptr;
-    if (page->IsContainer())
-        return; // never true: a container's ClosePage deletes itself, so it must not be deleted here too
     page->ClosePage();
     delete page;
 }
@@ -224,8 +188,6 @@ void CQMRSettingBase::DeleteMainPage() {
         return;
     CQMRSettingBase* menu = m_spMainPage;
     m_spMainPage = nullptr;
-    if (menu->IsContainer())
-        return; // never true, as for the sub-page
     menu->ClosePage();
     delete menu;
 }
@@ -237,22 +199,13 @@ CQMRSettingBase::~CQMRSettingBase() {
         DeleteMainPage();
         m_spContainer = nullptr;
     }
-    if (m_pSettingParser != nullptr) {
-        void* events = nullptr;
-        if (m_pSettingParser->QueryInterface(IID_IQMRParserEvent, &events) == S_OK && events != nullptr) {
-            static_cast<IQMRParserEvent*>(events)->UnregisterEventCallBack(0, CQMRPage::OnMcuEventCallBack,
-                                                                           this);
-            static_cast<IQMRParserEvent*>(events)->Release();
-        }
-    }
+    // The registration goes before either interface is released.
+    m_pSettingParser.Unregister();
     if (m_pSettingQuery != nullptr) {
         m_pSettingQuery->Release();
         m_pSettingQuery = nullptr;
     }
-    if (m_pSettingParser != nullptr) {
-        m_pSettingParser->Release();
-        m_pSettingParser = nullptr;
-    }
+    m_pSettingParser.Close();
 }
 
 void CQMRSettingBase::CreateCtrls() {}

@@ -9,6 +9,7 @@
 #include <parsers/QMRSettingParser.h>
 
 #include "CSectionLock.h"
+#include "ParserConnection.h"
 
 // Slots 0 to 34 are the framework's; this class adds 35 to 39. The container is the object that
 // m_spContainer points to: it owns the main menu (m_spMainPage) and the sub-page on the right.
@@ -64,8 +65,8 @@ public:
     static CQMRSettingBase* m_spMainPage;    // the main menu, owned by the container
     static CQMRSettingBase* m_spContainer;
 
-    IQMRSettingParser* m_pSettingParser = nullptr;
-    IQMRSettingQuery* m_pSettingQuery = nullptr;
+    ParserConnection<IQMRSettingParser> m_pSettingParser;
+    IQMRSettingQuery* m_pSettingQuery = nullptr; // the same object's query interface
     CSectionLock m_lock; // for pages that share data with a worker thread; the base never takes it
     CQMRSettingBase* m_pSubPage = nullptr; // the container's sub-page
 

@@ -29,7 +29,7 @@ const SettingSubPageKind* FindSettingSubPageKind(UINT number) {
 
 CQMRSettingBase* MakeSettingSubPage(UINT number) {
     const SettingSubPageKind* kind = FindSettingSubPageKind(number);
-    if (kind == nullptr || kind->make == nullptr)
+    if (kind == nullptr)
         return nullptr;
     CQMRSettingBase* page = kind->make();
     if (page != nullptr)

@@ -4,12 +4,11 @@
 #include "IniSectionFile.h"
 
 #include "qmr/debuglog.h"
+#include "qmr/testing/FuzzCheck.h"
 #include "qmr/testing/TempDevice.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,33 +19,9 @@ const WCHAR kPath[] = L"\\QMRFlash\\Fuzz.ini";
 const char kHostPath[] = "QMRFlash/Fuzz.ini";
 const WCHAR kUnset[] = L"\x01unset";
 
-std::string g_case; // the bytes being checked, for the failure report
+#define CHECK(cond) QMR_FUZZ_CHECK("ini_section_fuzz", cond)
 
-[[noreturn]] void Fail(const char* what, int line) {
-    std::fprintf(stderr, "ini_section_fuzz: %s (line %d); file bytes:", what, line);
-    for (unsigned char c : g_case)
-        std::fprintf(stderr, " %02X", c);
-    std::fprintf(stderr, "\n");
-    std::exit(1);
-}
-#define CHECK(cond)                                                                                          \
-    do {                                                                                                     \
-        if (!(cond))                                                                                         \
-            Fail(#cond, __LINE__);                                                                           \
-    } while (0)
-
-class Device {
-public:
-    Device() { m_device.makeDir("QMRFlash"); }
-    void write(const std::string& bytes) { m_device.writeFile(kHostPath, bytes); }
-    std::string read() const {
-        std::ifstream in(m_device.fs() / kHostPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    qmr::testing::TempDevice m_device;
-};
+using qmr::testing::TempDevice;
 
 std::vector<CString> Keys(int (*reader)(CStringArray&, const CString&, const CString&), const WCHAR* section,
                           int* result = NULL) {
@@ -112,9 +87,9 @@ bool OlderRead(const std::u16string& text, const std::u16string& section, const 
 }
 
 // Everything the readers and the writer promise for one file.
-void CheckFile(Device& device, const std::string& bytes, const WCHAR* writeKey, const WCHAR* writeValue) {
-    g_case = bytes;
-    device.write(bytes);
+void CheckFile(TempDevice& device, const std::string& bytes, const WCHAR* writeKey, const WCHAR* writeValue) {
+    qmr::testing::FuzzCaseBytes() = bytes;
+    device.writeFile(kHostPath, bytes);
     const WCHAR* sections[] = {L"S", L"T"};
 
     for (const WCHAR* section : sections) {
@@ -138,7 +113,7 @@ void CheckFile(Device& device, const std::string& bytes, const WCHAR* writeKey, 
         const CString value = ReadIniString(section, L"K", kUnset, kPath);
         CHECK(value.Find(L"\r\n") < 0);
     }
-    CHECK(device.read() == bytes); // readers never change the file
+    CHECK(device.readFile(kHostPath) == bytes); // readers never change the file
 
     int otherClosed = 0;
     const std::vector<CString> otherBefore = Keys(ReadIniSectionKeys, L"T", &otherClosed);
@@ -149,7 +124,7 @@ void CheckFile(Device& device, const std::string& bytes, const WCHAR* writeKey, 
         CHECK(ReadIniString(L"S", writeKey, kUnset, kPath) == writeValue);
         // What we write reads the same for the older reader, unless the text already held a "[S]" line
         // end where that reader takes a header, or the key's tail before its own section.
-        const std::u16string after = Units(device.read());
+        const std::u16string after = Units(device.readFile(kHostPath).value_or(""));
         std::u16string older;
         const std::u16string name = u"S", key = Units(writeKey);
         const size_t firstHeader = after.find(u"[S]\r\n");
@@ -166,7 +141,7 @@ void CheckFile(Device& device, const std::string& bytes, const WCHAR* writeKey, 
             CHECK(ReadIniString(L"T", L"K", kUnset, kPath) == otherValue);
     } else {
         CHECK(written == 0);
-        CHECK(device.read() == bytes);
+        CHECK(device.readFile(kHostPath) == bytes);
     }
 }
 
@@ -208,7 +183,7 @@ std::u16string Generate(std::mt19937& random) {
 
 #ifdef QMR_LIBFUZZER
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Device* device = new Device();
+    static TempDevice* device = new TempDevice();
     qmr::debuglog::EchoOff();
     CheckFile(*device, std::string(reinterpret_cast<const char*>(data), size), L"K", L"v");
     return 0;
@@ -219,7 +194,7 @@ int main(int argc, char** argv) {
     const unsigned long seed = argc > 2 ? std::strtoul(argv[2], NULL, 10) : 20261227UL;
     qmr::debuglog::EchoOff();
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
-    Device device;
+    TempDevice device;
     const WCHAR* keys[] = {L"K", L"NAME", L"a", L"USERNAME", L"K=1", L""};
     const WCHAR* values[] = {L"v", L"", L"[S]", L"x\r\ny=1", L"\U0001F697"};
     for (long i = 0; i < iterations; ++i) {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "SettingHostSupport.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,7 @@ protected:
     CQMRPage* SubPage() const { return m_subPage(); }
     POINT CenterOf(UINT id) const {
         IQMRCtrlBase* ctrl = m_host.host.ShownCtrl(id);
-        RECT r = {};
-        if (ctrl != nullptr)
-            ctrl->GetCtrlRect(&r);
-        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        return ctrl != nullptr ? qmr::testing::CtrlCentre(ctrl) : POINT{0, 0};
     }
 
     SettingHost m_host{QMR_TEST_PAGES_PLUGIN};

@@ -2,6 +2,7 @@
 #include "CQMRSettingBase.h"
 #include "SettingPageFactory.h"
 #include "SettingTestPages.h"
+#include "SettingHostStatics.h"
 #include "SettingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,10 @@ using qmr::unit::Server;
 
 const wchar_t kSwitchLine[] = L"---PQD---SettingPage    End-----time=0----\r\n";
 
-void ResetStatics() {
-    CQMRSettingBase::m_shPageWnd = nullptr;
-    CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
-    CQMRSettingBase::m_spCallBackParam = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
-    CQMRSettingBase::m_spProcessor = nullptr;
-}
-
 class ContainerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetStatics();
+        ForgetSettingHost();
         ResetTestPages();
         m_wnd = MakePageWindow();
         m_comm = MakeCommParser();
@@ -40,7 +33,7 @@ protected:
         EXPECT_EQ(LivePages(), 0);
         m_comm->Release();
         DestroyWindow(m_wnd);
-        ResetStatics();
+        ForgetSettingHost();
     }
 
     // What the host does with the page it gets: callback and window, kinds 0, 2, 255, InitPage.

@@ -1,6 +1,7 @@
 // CQMRSettingBase::CreateCtrlFromData: layout records into controls through the real framework.
 #include "MainMenuTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
 
 #include "CQMRSettingBase.h"
 
@@ -80,7 +81,7 @@ TEST_F(CreateCtrlFromDataTest, the_command_list_skips_none_binds_a_key_and_sends
     IQMRCtrlBase* ctrl = m_page->GetCtrl(1609);
     ASSERT_NE(nullptr, ctrl);
     const stCtrlState& s = StateOf(ctrl);
-    EXPECT_EQ(49, s.listItemHeight);
+    EXPECT_EQ(49, s.Of<stListState>().itemHeight);
     EXPECT_TRUE(s.attached); // 0xFFFF would be the detach command if it were sent
     bool viaCommon = false;
     EXPECT_EQ(36u, m_page->GetPageCtrlKeyID(1609, viaCommon));

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,10 +35,7 @@ public:
             m_device.writeFile(kHostPath, *bytes);
     }
     std::optional<std::string> bytes(const char* relative = kHostPath) const {
-        std::ifstream in(m_device.fs() / relative, std::ios::binary);
-        if (!in)
-            return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return m_device.readFile(relative);
     }
     const qmr::testing::TempDevice& device() const { return m_device; }
 

@@ -2,6 +2,7 @@
 #include "MainMenuTestSupport.h"
 
 #include "qmr/host/Host.h"
+#include "HostTap.h"
 
 #include <qmr/clock.h>
 #include <qmr/debuglog.h>
@@ -57,20 +58,6 @@ public:
     }
 };
 
-// A tap in the middle of a shown control, as the host routes touches; false when none is shown.
-bool Tap(qmr::host::Host& host, UINT id) {
-    IQMRCtrlBase* ctrl = host.ShownCtrl(id);
-    if (ctrl == nullptr)
-        return false;
-    RECT r;
-    ctrl->GetCtrlRect(&r);
-    POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    host.TouchDown(pt);
-    host.TouchUp(pt);
-    host.Turn();
-    return true;
-}
-
 bool Has(const std::string& dump, const std::string& piece) {
     return dump.find(piece) != std::string::npos;
 }
@@ -112,7 +99,7 @@ TEST(MainMenuInHost, a_press_switches_the_sub_page_through_the_host_and_the_new_
                     "109],\"visible\":true,\"enabled\":false"));
 
     // Audio: its key through the common parser, the unit's menu key, the host's switch on its next turn.
-    ASSERT_TRUE(Tap(host, 1538));
+    ASSERT_TRUE(settingtest::HostTapCtrl(host, 1538));
     EXPECT_EQ(std::vector<UINT>({1, 15}), host.Switches());
     std::string dump = host.Dump();
     EXPECT_TRUE(Has(dump, "\"subpage\":15"));
@@ -123,11 +110,11 @@ TEST(MainMenuInHost, a_press_switches_the_sub_page_through_the_host_and_the_new_
     EXPECT_TRUE(Has(dump, "\"server\":\"QMRCommParser\",\"op\":\"KeyDown\",\"args\":[66]")) << dump;
 
     // The next screen holds the sixth button; pressing it opens the shortcut-key page.
-    ASSERT_TRUE(Tap(host, 1542));
+    ASSERT_TRUE(settingtest::HostTapCtrl(host, 1542));
     EXPECT_EQ(std::vector<std::string>({"1537 hidden", "1538 hidden", "1539 hidden", "1540 hidden",
                                         "1541 hidden", "1891", "1542 hidden", "1549"}),
               Buttons(host.Dump()));
-    ASSERT_TRUE(Tap(host, 1891));
+    ASSERT_TRUE(settingtest::HostTapCtrl(host, 1891));
     EXPECT_EQ(std::vector<UINT>({1, 15, 17}), host.Switches());
     EXPECT_TRUE(Has(host.Dump(),
                     "{\"id\":1891,\"type\":\"button\",\"page\":17,\"subPage\":1,\"rect\":[2,53,137,"

@@ -4,10 +4,12 @@
 
 #include "CQMRSetMainPage.h"
 #include "CreateParserObject.h"
+#include "SettingTestSupport.h"
 
 #include "qmr/debuglog.h"
 #include "qmr/frame/QSkinFile.h"
 #include "qmr/unit/SimUnit.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <gtest/gtest.h>
 
@@ -78,18 +80,7 @@ public:
             comm->Release();
     }
     // The host registers its page with the common parser, so the feature block reaches it.
-    void SetRegistration(bool on) {
-        if (comm == nullptr)
-            return;
-        IQMRParserEvent* event = nullptr;
-        if (FAILED(comm->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event))))
-            return;
-        if (on)
-            event->RegisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, menu.get());
-        else
-            event->UnregisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, menu.get());
-        event->Release();
-    }
+    void SetRegistration(bool on) { settingtest::SetReportRegistration(comm, menu.get(), on); }
     void Start(bool withCommParser = true) {
         qmr::debuglog::Clear();
         SetRegistration(true);
@@ -131,9 +122,7 @@ public:
     void Tap(UINT id) {
         IQMRCtrlBase* ctrl = Ctrl(id);
         ASSERT_NE(nullptr, ctrl);
-        RECT r;
-        ctrl->GetCtrlRect(&r);
-        POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const POINT pt = qmr::testing::CtrlCentre(ctrl);
         IQMRCtrlBase* hit = host.At(pt);
         ASSERT_EQ(ctrl, hit) << "control " << id << " is not the one under the touch";
         hit->OnTouchDown(pt);
@@ -540,8 +529,6 @@ TEST(MainMenuInContainer, the_first_switch_makes_the_menu_and_a_button_press_com
     ASSERT_EQ(1, CreateParserObject(&object, QMR_COMMPARSER_SERVER, nullptr, &CLSID_QMRCommParser,
                                     &IID_IQMRCommParser));
     IQMRCommParser* comm = static_cast<IQMRCommParser*>(object);
-    IQMRParserEvent* event = nullptr;
-    ASSERT_EQ(S_OK, comm->QueryInterface(IID_IQMRParserEvent, reinterpret_cast<void**>(&event)));
     HWND wnd = menutest::MakePageWindow();
     TestCtrlHost host;
 
@@ -551,7 +538,7 @@ TEST(MainMenuInContainer, the_first_switch_makes_the_menu_and_a_button_press_com
     page->SetCallBackFunAndHWnd(HostCtrlCallBack, page, wnd);
     page->AddInterfacePointer(&host, QMR_IFKIND_IMAGELOADER);
     page->AddInterfacePointer(comm, QMR_IFKIND_COMMPARSER);
-    event->RegisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page);
+    settingtest::SetReportRegistration(comm, page, true);
     page->InitPage();
     EXPECT_EQ(nullptr, CQMRSettingBase::m_spMainPage);
 
@@ -575,9 +562,7 @@ TEST(MainMenuInContainer, the_first_switch_makes_the_menu_and_a_button_press_com
         SimUnit::Instance().SubscribeMenuKeys([&](UINT, UINT subPage) { switches.push_back(subPage); });
     IQMRCtrlBase* audio = menu->GetCtrlById(1538);
     menu->GetCtrlById(1538)->EnableCtrl(TRUE);
-    RECT r;
-    audio->GetCtrlRect(&r);
-    POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const POINT pt = qmr::testing::CtrlCentre(audio);
     ASSERT_EQ(audio, host.At(pt));
     SimUnit::Instance().ClearCalls();
     audio->OnTouchDown(pt);
@@ -592,11 +577,10 @@ TEST(MainMenuInContainer, the_first_switch_makes_the_menu_and_a_button_press_com
     page->SwitchSubPage(switches[0]);
     EXPECT_EQ(menu, CQMRSettingBase::m_spMainPage); // made once per container
 
-    event->UnregisterEventCallBack(0, &CQMRPage::OnMcuEventCallBack, page);
+    settingtest::SetReportRegistration(comm, page, false);
     EXPECT_EQ(1, page->ClosePage());
     EXPECT_EQ(nullptr, CQMRSettingBase::m_spMainPage);
     EXPECT_EQ(nullptr, CQMRSettingBase::m_spContainer);
-    event->Release();
     comm->Release();
     DestroyWindow(wnd);
 }

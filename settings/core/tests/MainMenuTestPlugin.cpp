@@ -1,5 +1,5 @@
-// A plug-in build for host tests: the real container and main menu, with one small sub-page class standing
-// in for every sub-page the plug-in does not have yet. It highlights its menu button as sub-pages do.
+// A plug-in build for host tests: the real container and main menu (whose maker comes with it), with one
+// small sub-page class standing in for every sub-page. It highlights its menu button as sub-pages do.
 #include "CQMRSetMainPage.h"
 #include "SettingPageFactory.h"
 
@@ -23,9 +23,6 @@ CQMRSettingBase* NewSubPage() {
 
 } // namespace
 
-CQMRSettingBase* NewSettingMainPage() {
-    return new (std::nothrow) CQMRSetMainPage;
-}
 CQMRSettingBase* NewSystemSetPage() {
     return NewSubPage();
 }

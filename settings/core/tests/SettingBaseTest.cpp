@@ -2,6 +2,7 @@
 // the shared operations.
 #include "CQMRSettingBase.h"
 #include "SettingTestPages.h"
+#include "SettingHostStatics.h"
 #include "SettingTestSupport.h"
 
 #include "qmr/modules.h"
@@ -13,21 +14,13 @@ namespace {
 using namespace settingtest;
 using qmr::unit::Server;
 
-void ResetStatics() {
-    CQMRSettingBase::m_shPageWnd = nullptr;
-    CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
-    CQMRSettingBase::m_spCallBackParam = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
-    CQMRSettingBase::m_spProcessor = nullptr;
-}
-
 class SettingBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetStatics();
+        ForgetSettingHost();
         ResetTestPages();
     }
-    void TearDown() override { ResetStatics(); }
+    void TearDown() override { ForgetSettingHost(); }
 };
 
 TEST_F(SettingBaseTest, a_new_page_copies_the_set_statics_and_takes_page_id_17) {
@@ -59,9 +52,9 @@ TEST_F(SettingBaseTest, init_page_makes_one_setting_parser_registered_for_the_pa
     // The server was not registered on the device: registered once, then made.
     EXPECT_EQ(qmr::debuglog::Count(L"Regedit Dll = QMRSettingParse.dll\n"), 1u);
 
-    IQMRSettingParser* parser = page.m_pSettingParser;
+    IQMRSettingParser* parser = page.m_pSettingParser.Get();
     page.InitPage();
-    EXPECT_EQ(page.m_pSettingParser, parser);
+    EXPECT_EQ(page.m_pSettingParser.Get(), parser);
     const auto registrations = CallsOf(Server::Setting, L"RegisterEventCallBack");
     ASSERT_EQ(registrations.size(), 1u);
     EXPECT_EQ(registrations[0].args.at(1), reinterpret_cast<intptr_t>(&page));
@@ -83,7 +76,7 @@ TEST_F(SettingBaseTest, a_second_page_finds_the_server_registered) {
     TestSettingPage second("navi");
     second.InitPage();
     EXPECT_NE(second.m_pSettingParser, nullptr);
-    EXPECT_NE(second.m_pSettingParser, first.m_pSettingParser);
+    EXPECT_NE(second.m_pSettingParser.Get(), first.m_pSettingParser.Get());
     EXPECT_EQ(qmr::debuglog::Count(L"Regedit Dll"), 0u);
 }
 

@@ -3,8 +3,11 @@
 
 #include <windows.h>
 
+#include "HostTap.h"
 #include "SettingTestSupport.h"
 #include "qmr/host/Host.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -25,12 +28,9 @@ public:
     bool Load() {
         return host.Start(error) && host.LoadPage(m_file, error) && (page = host.Find(17)) != nullptr;
     }
-    // A tap as a finger gives it: down and up at the same point, then one turn of the loop.
-    void Tap(POINT pt) {
-        host.TouchDown(pt);
-        host.TouchUp(pt);
-        host.Turn();
-    }
+    void Tap(POINT pt) { HostTap(host, pt); }
+    // A tap in the middle of the shown control id, which must be shown.
+    void TapCtrl(UINT id) { ASSERT_TRUE(HostTapCtrl(host, id)) << "no shown control " << id; }
 
     SettingDevice device;
     qmr::host::Host host;

@@ -18,7 +18,7 @@ std::vector<std::string> EventsOf(const std::string& prefix);
 void ResetTestPages();
 // Test pages alive now.
 int LivePages();
-// When false, the main menu cannot be made (as in the plug-in before its menu class exists).
+// When false, the main menu cannot be made (its maker answers null).
 extern bool g_makeMainPage;
 // Milliseconds each sub-page's InitPage moves the virtual clock on (a slow page).
 extern int g_initPageMs;

@@ -83,8 +83,8 @@ inline HWND MakePageWindow() {
 // The host's image loader and control host (kind 0).
 using TestImageLoader = qmr::testing::TestCtrlHost;
 
-// The host's system processor (kind 255): only its reference count matters here.
-class TestProcessor final : public qmr::testing::StubProcessor {};
+// The host's system processor (kind 255).
+using TestProcessor = qmr::testing::StubProcessor;
 
 // The key calls one server received, as "KeyDown 7".
 inline std::vector<std::string> KeyCalls(qmr::unit::Server server) {

@@ -1,6 +1,8 @@
 // The audio page through the real framework and the simulated unit's audio parser.
 #include "CQMRAudioSetPage.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/CheckBoxState.h>
+#include <qmr/frame/ctrl/PointGridState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -93,7 +95,7 @@ TEST_F(AudioPageTest, the_first_capability_record_lays_out_the_columns_that_were
     EXPECT_THAT(Json(4670), HasSubstr("\"enabled\":false"));
     EXPECT_THAT(Json(4674), HasSubstr("\"text\":\"Left\""));
     EXPECT_THAT(Json(4611), HasSubstr("\"text\":\"Bass\""));
-    EXPECT_TRUE(State(4671).gridPoints.empty());
+    EXPECT_TRUE(State(4671).Of<stPointGridState>().points.empty());
     EXPECT_EQ(std::count(std::begin(m_page->m_bFunAudioInfo), std::end(m_page->m_bFunAudioInfo), 0), 18);
 
     Report(WPARAM_AUDIO_ATBU, Record(0, 1));
@@ -167,12 +169,12 @@ TEST_F(AudioPageTest, seat_mode_puts_the_grid_on_the_seat_tab_and_selects_row_an
         EXPECT_THAT(Json(4608 + 5 * item), HasSubstr(RectJson(0, 0, 0, 0))) << item;
     // 5 x 5 points, cell 200 / 4 = 50, row-major from the grid's corner.
     const stCtrlState& grid = State(4671);
-    ASSERT_EQ(grid.gridPoints.size(), 25u);
-    EXPECT_EQ(grid.gridPoints[0].x, 303);
-    EXPECT_EQ(grid.gridPoints[0].y, 155);
-    EXPECT_EQ(grid.gridPoints[6].x, 353);
-    EXPECT_EQ(grid.gridPoints[6].y, 205);
-    EXPECT_EQ(grid.gridColor, 0xFF8000u);
+    ASSERT_EQ(grid.Of<stPointGridState>().points.size(), 25u);
+    EXPECT_EQ(grid.Of<stPointGridState>().points[0].x, 303);
+    EXPECT_EQ(grid.Of<stPointGridState>().points[0].y, 155);
+    EXPECT_EQ(grid.Of<stPointGridState>().points[6].x, 353);
+    EXPECT_EQ(grid.Of<stPointGridState>().points[6].y, 205);
+    EXPECT_EQ(grid.Of<stPointGridState>().color, 0xFF8000u);
 
     EXPECT_EQ(m_page->OnCtrlEvent(Ctrl(4832), CTRLEVT_RELEASE, 1), 1);
     for (UINT id : {4668u, 4669u, 4673u, 4674u, 4671u, 4670u})
@@ -182,9 +184,9 @@ TEST_F(AudioPageTest, seat_mode_puts_the_grid_on_the_seat_tab_and_selects_row_an
 
     qmr::TakeUpdateRect(m_wnd, nullptr);
     ReportValue(AUDIO_ITEM_SEATROW, 1);
-    EXPECT_EQ(State(4671).gridSel, 5);
+    EXPECT_EQ(State(4671).Of<stPointGridState>().sel, 5);
     ReportValue(AUDIO_ITEM_SEATCOLUMN, 2);
-    EXPECT_EQ(State(4671).gridSel, 7);
+    EXPECT_EQ(State(4671).Of<stPointGridState>().sel, 7);
     RECT dirty = {};
     EXPECT_TRUE(qmr::TakeUpdateRect(m_wnd, &dirty));
     EXPECT_EQ(dirty.left, 257);
@@ -193,7 +195,7 @@ TEST_F(AudioPageTest, seat_mode_puts_the_grid_on_the_seat_tab_and_selects_row_an
     for (LPARAM value : {5, -1, -6}) {
         ReportValue(AUDIO_ITEM_SEATROW, value);
         ReportValue(AUDIO_ITEM_SEATCOLUMN, value);
-        EXPECT_EQ(State(4671).gridSel, 7) << value;
+        EXPECT_EQ(State(4671).Of<stPointGridState>().sel, 7) << value;
     }
 }
 
@@ -204,15 +206,15 @@ TEST_F(AudioPageTest, a_record_with_the_same_grid_size_adds_no_points_and_a_new_
     ReportValue(AUDIO_ITEM_SEATROW, 4);
     ReportValue(AUDIO_ITEM_SEATCOLUMN, 3);
     Report(WPARAM_AUDIO_ATBU, Record(1, 1, 4));
-    EXPECT_EQ(State(4671).gridPoints.size(), 25u);
-    EXPECT_EQ(State(4671).gridSel, 23);
+    EXPECT_EQ(State(4671).Of<stPointGridState>().points.size(), 25u);
+    EXPECT_EQ(State(4671).Of<stPointGridState>().sel, 23);
 
     Report(WPARAM_AUDIO_ATBU, Record(1, 1, 2));
     const stCtrlState& grid = State(4671);
-    ASSERT_EQ(grid.gridPoints.size(), 9u);
-    EXPECT_EQ(grid.gridPoints[8].x, 303 + 200);
+    ASSERT_EQ(grid.Of<stPointGridState>().points.size(), 9u);
+    EXPECT_EQ(grid.Of<stPointGridState>().points[8].x, 303 + 200);
     // Row 4 is not in a grid of 2: back to the first row, column 0 as well.
-    EXPECT_EQ(grid.gridSel, 0);
+    EXPECT_EQ(grid.Of<stPointGridState>().sel, 0);
 }
 
 TEST_F(AudioPageTest, a_released_slider_sends_its_value_and_a_moving_one_sends_nothing) {
@@ -248,11 +250,11 @@ TEST_F(AudioPageTest, reported_values_show_on_sliders_labels_toggles_and_the_pre
     EXPECT_THAT(Json(4645), HasSubstr("\"value\":11"));
     EXPECT_THAT(Json(4647), HasSubstr("\"text\":\"11\""));
     ReportValue(4, 1);
-    EXPECT_EQ(State(4628).checked, 1);
+    EXPECT_EQ(State(4628).Of<stCheckBoxState>().checked, 1);
     ReportValue(17, 1);
-    EXPECT_EQ(State(4630).checked, 1);
+    EXPECT_EQ(State(4630).Of<stCheckBoxState>().checked, 1);
     ReportValue(17, 0);
-    EXPECT_EQ(State(4630).checked, 0);
+    EXPECT_EQ(State(4630).Of<stCheckBoxState>().checked, 0);
 
     const struct {
         LPARAM preset;
@@ -392,7 +394,7 @@ TEST_F(AudioPageTest, the_extended_record_shows_the_extra_toggle_on_the_seat_tab
     ASSERT_TRUE(
         SimUnit::Instance().Inject(Server::Audio, Report::RecordOf(WM_AUDIO_INFO, WPARAM_AUDIO_ATBUEX, ex)));
     EXPECT_THAT(Json(4831), HasSubstr("\"visible\":false")); // level tab
-    EXPECT_EQ(State(4831).checked, 1);
+    EXPECT_EQ(State(4831).Of<stCheckBoxState>().checked, 1);
     m_page->OnCtrlEvent(Ctrl(4832), CTRLEVT_RELEASE, 1);
     EXPECT_THAT(Json(4831), HasSubstr("\"visible\":true"));
 
@@ -401,7 +403,7 @@ TEST_F(AudioPageTest, the_extended_record_shows_the_extra_toggle_on_the_seat_tab
     ASSERT_TRUE(
         SimUnit::Instance().Inject(Server::Audio, Report::RecordOf(WM_AUDIO_INFO, WPARAM_AUDIO_ATBUEX, ex)));
     EXPECT_THAT(Json(4831), HasSubstr("\"visible\":false"));
-    EXPECT_EQ(State(4831).checked, 0);
+    EXPECT_EQ(State(4831).Of<stCheckBoxState>().checked, 0);
 }
 
 TEST_F(AudioPageTest, the_effect_row_shares_its_free_width_between_buttons_name_and_toggles) {
@@ -423,12 +425,8 @@ TEST_F(AudioPageTest, sub_page_15_opens_in_the_container_and_takes_touches_throu
     CopyWindowsFiles(m_device, {"Audio.xml", "Gongfang.QSkin"});
     TestProcessor processor;
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 15, &processor));
-
-    auto* page = SubPageOf(container);
+    auto* page = OpenSubPage(container, 15, &processor);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_nSubPageId, 15u);
-    EXPECT_TRUE(page->IsPageShown());
     const std::string dump = page->DumpCtrlTree();
     EXPECT_THAT(dump, HasSubstr("{\"id\":4612,"));
     EXPECT_THAT(dump,
@@ -445,7 +443,7 @@ TEST_F(AudioPageTest, sub_page_15_opens_in_the_container_and_takes_touches_throu
     CloseContainer(container);
     // The page's registration went with it: a later report reaches nobody.
     ReportValue(0, 3);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Shared fixture for the device page tests: device, page window, common parser and the container's part.
 #pragma once
 
+#include "SettingHostStatics.h"
 #include "SettingTestSupport.h"
+#include "qmr/testing/CtrlStateOf.h"
 #include <QMRCtrlState.h>
 
 #include <gtest/gtest.h>
@@ -64,10 +66,7 @@ protected:
 
     IQMRCtrlBase* Ctrl(UINT id) { return m_page->GetCtrlById(static_cast<int>(id)); }
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = Ctrl(id);
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(m_page->GetCtrlById(static_cast<int>(id)), id);
     }
 
     // The host's part: the plug-in's container given kinds 0, 2 and the processor, sub-page switched in.
@@ -84,16 +83,31 @@ protected:
     static Page* SubPageOf(CQMRPage* container) {
         return dynamic_cast<Page*>(static_cast<CQMRSettingBase*>(container)->m_pSubPage);
     }
+    // OpenContainer, then the sub-page it shows: this page class, numbered subPage and shown; null (with a
+    // failure) when the container shows no such page.
+    Page* OpenSubPage(CQMRPage*& container, UINT subPage, IQMRProcessor* processor) {
+        OpenContainer(container, subPage, processor);
+        if (::testing::Test::HasFatalFailure())
+            return nullptr;
+        Page* page = SubPageOf(container);
+        if (page == nullptr) {
+            ADD_FAILURE() << "the container shows no page of this class for sub-page " << subPage;
+            return nullptr;
+        }
+        EXPECT_EQ(page->m_nSubPageId, subPage);
+        EXPECT_TRUE(page->IsPageShown());
+        return page;
+    }
+    // The main menu highlights the shown sub-page's button by disabling it.
+    static void ExpectMenuButtonHighlighted(UINT id) {
+        ASSERT_NE(CQMRSettingBase::m_spMainPage, nullptr);
+        IQMRCtrlBase* menu = CQMRSettingBase::m_spMainPage->GetCtrlById(static_cast<int>(id));
+        ASSERT_NE(menu, nullptr) << id;
+        EXPECT_FALSE(menu->IsCtrlEnabled()) << id;
+    }
     static void CloseContainer(CQMRPage* container) {
         container->ClosePage();
         EXPECT_EQ(CQMRSettingBase::m_spContainer, nullptr);
-    }
-    // The statics the container leaves behind for the host.
-    static void ForgetHost() {
-        CQMRSettingBase::m_spfnCtrlCallBack = nullptr;
-        CQMRSettingBase::m_spCallBackParam = nullptr;
-        CQMRSettingBase::m_spImageLoader = nullptr;
-        CQMRSettingBase::m_spProcessor = nullptr;
     }
 
     SettingDevice m_device;

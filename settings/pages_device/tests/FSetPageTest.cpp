@@ -1,6 +1,8 @@
 // The factory page through the real framework and the simulated unit's factory and setting parsers.
 #include "CQMRFSetPage.h"
+#include "SettingPageFactory.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/CheckBoxState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -171,12 +173,12 @@ TEST_F(FSetPageTest, releasing_a_toggle_sends_its_key_and_rereads_every_value) {
               (std::vector<std::string>{"KeyDown 203", "KeyHold 203", "KeyUp 203"}));
     EXPECT_TRUE(KeyCalls(Server::Setting).empty());
     for (int p = 0; p < 32; ++p)
-        EXPECT_EQ(State(kToggle0 + p).checked, p == 3 || p == 7 ? 1 : 0) << p;
+        EXPECT_EQ(State(kToggle0 + p).Of<stCheckBoxState>().checked, p == 3 || p == 7 ? 1 : 0) << p;
 
     // The same toggle again turns it off.
     Touch(kToggle0 + 3);
-    EXPECT_EQ(State(kToggle0 + 3).checked, 0);
-    EXPECT_EQ(State(kToggle0 + 7).checked, 1);
+    EXPECT_EQ(State(kToggle0 + 3).Of<stCheckBoxState>().checked, 0);
+    EXPECT_EQ(State(kToggle0 + 7).Of<stCheckBoxState>().checked, 1);
 }
 
 TEST_F(FSetPageTest, a_values_report_checks_each_toggle_by_its_position) {
@@ -185,10 +187,10 @@ TEST_F(FSetPageTest, a_values_report_checks_each_toggle_by_its_position) {
     values[0] = values[19] = values[31] = 1;
     ASSERT_TRUE(SimUnit::Instance().Inject(Server::FSetting, Report::RecordOf(WM_FSETTING_INFO, 1, values)));
     for (int p = 0; p < 32; ++p)
-        EXPECT_EQ(State(kToggle0 + p).checked, values[p]) << p;
+        EXPECT_EQ(State(kToggle0 + p).Of<stCheckBoxState>().checked, values[p]) << p;
     // No record: nothing changes.
     EXPECT_EQ(m_page->WindowProc(WM_FSETTING_INFO, 1, 0), 1);
-    EXPECT_EQ(State(kToggle0 + 19).checked, 1);
+    EXPECT_EQ(State(kToggle0 + 19).Of<stCheckBoxState>().checked, 1);
 }
 
 TEST_F(FSetPageTest, a_count_report_redraws_page_zero_only_when_the_count_changes) {

@@ -1,6 +1,7 @@
 // The FXP key page through the real framework and the simulated unit's setting parser.
 #include "CQMRFXPSetPage.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/MarkButtonState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,10 +88,10 @@ TEST_F(FXPPageTest, opening_reads_marks_and_mode_and_asks_for_status_and_mode) {
     ASSERT_TRUE(SimUnit::Instance().SetGetSettingAnswer(Server::Setting, 8, Bytes(&mode, sizeof mode)));
     Open();
 
-    EXPECT_EQ(State(1708).marked, 1);
-    EXPECT_EQ(State(1709).marked, 1);
-    EXPECT_EQ(State(1707).marked, 0);
-    EXPECT_EQ(State(1716).checked, 1);
+    EXPECT_EQ(State(1708).Of<stMarkButtonState>().marked, 1);
+    EXPECT_EQ(State(1709).Of<stMarkButtonState>().marked, 1);
+    EXPECT_EQ(State(1707).Of<stMarkButtonState>().marked, 0);
+    EXPECT_EQ(State(1716).Of<stMarkButtonState>().checked, 1);
     EXPECT_EQ(State(1716).text, L"FXP On");
     EXPECT_EQ(State(1715).text, L"MODE");
     EXPECT_EQ(std::wstring(m_page->GetTitleText()), L"Settings");
@@ -109,7 +110,8 @@ TEST_F(FXPPageTest, every_status_word_marks_only_its_own_key_button_and_word_5_n
         r.nMarks[word] = 1;
         ReportMarks(r);
         for (const KeyButton& b : kKeyButtons)
-            EXPECT_EQ(State(b.id).marked, b.key - 24 == static_cast<UINT>(word) ? 1 : 0)
+            EXPECT_EQ(State(b.id).Of<stMarkButtonState>().marked,
+                      b.key - 24 == static_cast<UINT>(word) ? 1 : 0)
                 << "word " << word << " button " << b.id;
     }
 }
@@ -121,7 +123,7 @@ TEST_F(FXPPageTest,
         stFXPBtnsStatus r{};
         r.nCheck = check;
         ReportMarks(r);
-        EXPECT_EQ(State(1716).checked, check);
+        EXPECT_EQ(State(1716).Of<stMarkButtonState>().checked, check);
         // On shows the pressed picture with light text, off the usual one.
         EXPECT_EQ(State(1716).images, check != 0 ? std::vector<int>({5, 5}) : std::vector<int>({6, 5}))
             << check;
@@ -227,12 +229,12 @@ TEST_F(FXPPageTest, every_button_sends_its_key_to_the_setting_parser_only) {
 TEST_F(FXPPageTest, a_released_key_comes_back_as_the_units_mark_and_mode_reports) {
     Open();
     m_page->OnCtrlEvent(Ctrl(1708), CTRLEVT_PRESS, 0);
-    EXPECT_EQ(State(1708).marked, 0);
+    EXPECT_EQ(State(1708).Of<stMarkButtonState>().marked, 0);
     m_page->OnCtrlEvent(Ctrl(1708), CTRLEVT_RELEASE, 1);
-    EXPECT_EQ(State(1708).marked, 1);
+    EXPECT_EQ(State(1708).Of<stMarkButtonState>().marked, 1);
     m_page->OnCtrlEvent(Ctrl(1716), CTRLEVT_PRESS, 0);
     m_page->OnCtrlEvent(Ctrl(1716), CTRLEVT_RELEASE, 1);
-    EXPECT_EQ(State(1716).checked, 1);
+    EXPECT_EQ(State(1716).Of<stMarkButtonState>().checked, 1);
     // The unit steps the mode 0 -> 1: the button now sends key 23.
     m_page->OnCtrlEvent(Ctrl(1717), CTRLEVT_PRESS, 0);
     m_page->OnCtrlEvent(Ctrl(1717), CTRLEVT_RELEASE, 1);
@@ -262,7 +264,7 @@ TEST_F(FXPPageWithoutParserTest, the_page_is_built_reads_nothing_and_drops_keys)
     Open();
     EXPECT_EQ(m_page->m_pSettingQuery, nullptr);
     for (const KeyButton& b : kKeyButtons)
-        EXPECT_EQ(State(b.id).marked, 0);
+        EXPECT_EQ(State(b.id).Of<stMarkButtonState>().marked, 0);
     EXPECT_EQ(State(1717).text, L"Mode 1");
     EXPECT_EQ(Key(1717), 22u);
     SimUnit::Instance().ClearCalls();
@@ -274,23 +276,16 @@ TEST_F(FXPPageWithoutParserTest, the_page_is_built_reads_nothing_and_drops_keys)
 TEST_F(FXPPageTest, sub_page_9_opens_in_the_container_with_its_menu_button_highlighted) {
     TestProcessor processor;
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 9, &processor));
-
-    auto* page = SubPageOf(container);
+    auto* page = OpenSubPage(container, 9, &processor);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_nSubPageId, 9u);
-    EXPECT_TRUE(page->IsPageShown());
-    ASSERT_NE(CQMRSettingBase::m_spMainPage, nullptr);
-    IQMRCtrlBase* menu = CQMRSettingBase::m_spMainPage->GetCtrlById(1544);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->IsCtrlEnabled());
+    ASSERT_NO_FATAL_FAILURE(ExpectMenuButtonHighlighted(1544));
 
     SimUnit::Instance().ClearCalls();
     HostCtrlCallBack(page->GetCtrlById(1711), CTRLTYPE_MARKBUTTON, CTRLEVT_PRESS, container, 0);
     EXPECT_EQ(KeyCalls(Server::Setting), (std::vector<std::string>{"KeyDown 25"}));
 
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

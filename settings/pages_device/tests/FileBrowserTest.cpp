@@ -2,6 +2,8 @@
 // the folders and roots, the chosen file and the card poll.
 #include "NaviPageTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 
 #include <gtest/gtest.h>
 
@@ -127,10 +129,10 @@ TEST_F(FileBrowserTest, more_than_six_rows_in_a_shown_list_show_the_page_buttons
     EXPECT_EQ(paging(), (std::vector<bool>{true, true, true}));
     // A page down moves the list by the six rows it shows; the scroll bar follows.
     m_page->DefWindowProcW(WM_COMMAND, 1622, 0);
-    EXPECT_EQ(State(1618).listTop, 1);
-    EXPECT_EQ(State(1623).sliderValue, 1);
+    EXPECT_EQ(State(1618).Of<stListState>().top, 1);
+    EXPECT_EQ(State(1623).Of<stSliderState>().value, 1);
     m_page->DefWindowProcW(WM_COMMAND, 1621, 0);
-    EXPECT_EQ(State(1618).listTop, 0);
+    EXPECT_EQ(State(1618).Of<stListState>().top, 0);
 
     Browse(L"\\Storagecard\\Five");
     EXPECT_EQ(Rows().size(), 6u);

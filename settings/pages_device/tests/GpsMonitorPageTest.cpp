@@ -2,6 +2,8 @@
 #include "CQMRGpsMonitorPage.h"
 #include "qmr/testing/StubProcessor.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/SliderState.h>
+#include <qmr/frame/ctrl/TextBoxState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -115,7 +117,7 @@ protected:
     void PressReset() { m_page->DefWindowProcW(WM_COMMAND, kReset, 0); }
     // Progress position and whether progress and overlay show and the button is enabled.
     std::tuple<int, bool, bool, bool> ResetLook() {
-        return {State(kProgress).sliderValue, State(kProgress).visible, State(kOverlay).visible,
+        return {State(kProgress).Of<stSliderState>().value, State(kProgress).visible, State(kOverlay).visible,
                 State(kReset).enabled};
     }
 
@@ -160,11 +162,11 @@ TEST_F(GpsMonitorPageTest, opening_makes_the_controls_and_binds_the_monitor_wind
         EXPECT_EQ(s.font.lfQuality, 5);
     }
     EXPECT_EQ(State(1739).textFormat, 36u);
-    EXPECT_EQ(State(kTextArea).boxLimit, 1000);
+    EXPECT_EQ(State(kTextArea).Of<stTextBoxState>().limit, 1000);
     EXPECT_FALSE(State(kOverlay).visible);
     EXPECT_FALSE(State(kProgress).visible);
-    EXPECT_EQ(State(kProgress).sliderMin, 0);
-    EXPECT_EQ(State(kProgress).sliderMax, 6);
+    EXPECT_EQ(State(kProgress).Of<stSliderState>().min, 0);
+    EXPECT_EQ(State(kProgress).Of<stSliderState>().max, 6);
     EXPECT_TRUE(State(kReset).enabled);
     EXPECT_THAT(m_page->DumpCtrlTree(), HasSubstr("\"title\":\"GPS Monitor\""));
 
@@ -228,7 +230,7 @@ TEST_F(GpsMonitorPageTest, a_gps_report_shows_its_text_and_four_values_after_the
     Open();
     m_processor.calls.clear();
     Report(Record(L"$GPGGA,1\r\n$GPRMC,2", L"not shown", L"3", L"1.5", L"12", L"N"));
-    EXPECT_EQ(State(kTextArea).boxText, L"$GPGGA,1\r\n$GPRMC,2");
+    EXPECT_EQ(State(kTextArea).Of<stTextBoxState>().text, L"$GPGGA,1\r\n$GPRMC,2");
     EXPECT_EQ(State(kTextArea).text, L"$GPGGA,1\r\n$GPRMC,2");
     EXPECT_EQ(LabelTexts(),
               (std::vector<std::wstring>{L"Satellites3", L"Latitude1.5", L"Longitude12", L"SpeedN"}));
@@ -311,7 +313,7 @@ TEST_F(GpsMonitorPageTest, without_the_processor_nothing_is_bound_or_shown_and_t
     Open(false);
     qmr::RunFor(2000);
     Report(Record(L"text", L"", L"3", L"1.5", L"12", L"N"));
-    EXPECT_EQ(State(kTextArea).boxText, L"");
+    EXPECT_EQ(State(kTextArea).Of<stTextBoxState>().text, L"");
     EXPECT_EQ(LabelTexts(), kLabelTexts);
     m_page->GetCtrlById(1738)->SetText(L"changed");
     PressReset();
@@ -323,12 +325,8 @@ TEST_F(GpsMonitorPageTest, without_the_processor_nothing_is_bound_or_shown_and_t
 
 TEST_F(GpsMonitorPageTest, sub_page_6_opens_in_the_container_and_its_reset_button_resets_the_receiver) {
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 6, &m_processor));
-
-    auto* page = SubPageOf(container);
+    auto* page = OpenSubPage(container, 6, &m_processor);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_nSubPageId, 6u);
-    EXPECT_TRUE(page->IsPageShown());
     qmr::RunFor(800);
     EXPECT_EQ(m_processor.Count("BindGpsMonitorWnd"), 1);
 
@@ -340,7 +338,7 @@ TEST_F(GpsMonitorPageTest, sub_page_6_opens_in_the_container_and_its_reset_butto
     EXPECT_FALSE(reset->GetCtrlState()->enabled);
 
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

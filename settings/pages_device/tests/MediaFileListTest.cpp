@@ -9,8 +9,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -379,8 +377,7 @@ TEST_F(MediaFileListTest, the_cache_holds_one_types_file_paths_in_utf16_records)
     Search(kMusic);
     const CString cache = L"\\Storagecard\\music.cache";
     ASSERT_TRUE(m_list.SaveList(cache, kMusic));
-    std::ifstream in(m_device.fs() / "Storagecard/music.cache", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = m_device.readFile("Storagecard/music.cache").value_or("");
     const std::string first("\x12\x00\x00\x00\\\0S\0t\0o\0r\0a\0g\0e\0c\0a\0r\0d\0\\\0a\0.\0m\0p\0\x33\0",
                             40);
     ASSERT_GE(bytes.size(), first.size());
@@ -408,8 +405,7 @@ TEST_F(MediaFileListTest, a_save_that_fails_leaves_the_old_cache_and_no_partial_
     EXPECT_FALSE(m_list.SaveList(L"\\Storagecard\\old.cache", kAll));
     ASSERT_TRUE(SetFileAttributesW(L"\\Storagecard\\old.cache", FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(m_list.SaveList(L"\\Storagecard\\old.cache", kMusic)) << "the old cache cannot be replaced";
-    std::ifstream in(m_device.fs() / "Storagecard/old.cache", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "OLD");
+    EXPECT_EQ(m_device.readFile("Storagecard/old.cache"), "OLD");
     EXPECT_FALSE(std::filesystem::exists(m_device.fs() / "Storagecard/old.cache.tmp"));
     SetFileAttributesW(L"\\Storagecard\\old.cache", FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(m_list.SaveList(L"\\Storagecard\\old.cache", kMusic)) << "an old cache is replaced";

@@ -1,6 +1,7 @@
 // The navigation page's card watch and its view of the media index in list 1618.
 #include "NaviPageTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
 
 #include <qmr/debuglog.h>
 
@@ -46,20 +47,21 @@ protected:
         }
     }
     // Hands what was posted to the page window to the page, as the host does (WindowProc from WM_USER on).
+    // One look at the whole queue: a notice the watch posts meanwhile waits for the next call and never
+    // reaches the window's default procedure.
     void Deliver() {
         MSG msg;
-        while (PeekMessageW(&msg, m_wnd, 0, 0, PM_REMOVE)) {
-            if (msg.message >= WM_USER)
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.hwnd == m_wnd && msg.message >= WM_USER)
                 m_page->WindowProc(msg.message, msg.wParam, msg.lParam);
             else
                 DispatchMessageW(&msg);
             // Stop after what the watch posted, so that a test sees the page just after it.
-            if (msg.message == WM_NAVI_CARDWATCH) {
+            if (msg.hwnd == m_wnd && msg.message == WM_NAVI_CARDWATCH) {
                 ++m_watchNotices;
                 return;
             }
         }
-        qmr::PumpMessages();
     }
     // Delivers until the condition holds; the watch and the search are real threads, so this waits.
     template <class Condition> bool DeliverUntil(Condition done) {
@@ -86,7 +88,7 @@ protected:
     int m_watchNotices = 0; // WM_NAVI_CARDWATCH messages delivered
 
     std::vector<std::wstring> Cells(int row) {
-        const auto& rows = State(1618).listRows;
+        const auto& rows = State(1618).Of<stListState>().rows;
         return row < static_cast<int>(rows.size()) ? rows[row].cells : std::vector<std::wstring>{};
     }
 };

@@ -5,7 +5,9 @@
 #include "CQMRNaviSetPage.h"
 #include "qmr/testing/StubProcessor.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
 #include "DevicePageTestSupport.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <QMRCtrlCmd.h>
 #include <QMRPageMsg.h>
@@ -107,9 +109,7 @@ protected:
     void Tap(UINT id) {
         IQMRCtrlBase* c = Ctrl(id);
         ASSERT_NE(c, nullptr) << id;
-        RECT r;
-        c->GetCtrlRect(&r);
-        const POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const POINT pt = qmr::testing::CtrlCentre(c);
         c->OnTouchDown(pt);
         c->OnTouchUp(pt);
     }
@@ -119,20 +119,20 @@ protected:
         ASSERT_NE(list, nullptr);
         RECT r;
         list->GetCtrlRect(&r);
-        const POINT pt = {r.left + 40, r.top + row * State(1618).listItemHeight + 10};
+        const POINT pt = {r.left + 40, r.top + row * State(1618).Of<stListState>().itemHeight + 10};
         list->OnTouchDown(pt);
         list->OnTouchUp(pt);
     }
     // Column 0 of every row, and each row's kind.
     std::vector<std::wstring> Rows() {
         std::vector<std::wstring> rows;
-        for (const auto& row : State(1618).listRows)
+        for (const auto& row : State(1618).Of<stListState>().rows)
             rows.push_back(row.cells.empty() ? L"" : row.cells[0]);
         return rows;
     }
     std::vector<int> Kinds() {
         std::vector<int> kinds;
-        for (const auto& row : State(1618).listRows)
+        for (const auto& row : State(1618).Of<stListState>().rows)
             kinds.push_back(row.data);
         return kinds;
     }

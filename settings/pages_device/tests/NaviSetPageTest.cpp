@@ -2,6 +2,8 @@
 // prompt and its timers, the browser view and the chosen program.
 #include "NaviPageTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 
 #include <gtest/gtest.h>
 
@@ -47,8 +49,8 @@ TEST_F(NaviPageTest, opening_shows_the_stored_path_and_every_version_line_in_the
     for (UINT id : {1618u, 1619u, 1620u, 1621u, 1622u, 1623u})
         EXPECT_FALSE(State(id).visible) << id;
     // The list has its three columns once, the scroll bar is bound to it.
-    EXPECT_EQ(State(1618).listColumns.size(), 3u);
-    EXPECT_EQ(State(1623).boundListId, 1618u);
+    EXPECT_EQ(State(1618).Of<stListState>().columns.size(), 3u);
+    EXPECT_EQ(State(1623).Of<stSliderState>().boundListId, 1618u);
 
     // The page's own requests end with the five of the common parser, in order; the MCU version was also
     // asked for while the lines were made.
@@ -400,18 +402,12 @@ TEST_F(NaviPageTest, deleting_the_page_stops_the_watch_thread_and_waits_for_it_a
 
 TEST_F(NaviPageTest, sub_page_3_opens_in_the_container_with_its_menu_button_highlighted) {
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 3, &m_processor));
-    auto* page = SubPageOf(container);
+    auto* page = OpenSubPage(container, 3, &m_processor);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_nSubPageId, 3u);
-    EXPECT_TRUE(page->IsPageShown());
-    ASSERT_NE(CQMRSettingBase::m_spMainPage, nullptr);
-    IQMRCtrlBase* menu = CQMRSettingBase::m_spMainPage->GetCtrlById(1540);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->IsCtrlEnabled());
+    ASSERT_NO_FATAL_FAILURE(ExpectMenuButtonHighlighted(1540));
     EXPECT_EQ(page->GetCtrlById(1609)->GetCtrlState()->text, L"\\Storagecard\\Navi\\Navi.exe");
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

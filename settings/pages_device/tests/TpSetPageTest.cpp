@@ -92,23 +92,16 @@ TEST_F(TpPageTest, a_language_change_gives_the_prompt_and_title_in_the_new_langu
 TEST_F(TpPageTest, sub_page_14_opens_in_the_container_with_its_menu_button_highlighted) {
     TestProcessor processor;
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 14, &processor));
-
-    auto* page = SubPageOf(container);
+    auto* page = OpenSubPage(container, 14, &processor);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_nSubPageId, 14u);
-    EXPECT_TRUE(page->IsPageShown());
-    ASSERT_NE(CQMRSettingBase::m_spMainPage, nullptr);
-    IQMRCtrlBase* menu = CQMRSettingBase::m_spMainPage->GetCtrlById(1545);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->IsCtrlEnabled());
+    ASSERT_NO_FATAL_FAILURE(ExpectMenuButtonHighlighted(1545));
 
     SimUnit::Instance().ClearCalls();
     HostCtrlCallBack(page->GetCtrlById(1554), CTRLTYPE_BUTTON, CTRLEVT_PRESS, container, 0);
     EXPECT_EQ(KeyCalls(Server::Comm), (std::vector<std::string>{"KeyDown 22"}));
 
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The illumination colour page through the real framework and the simulated unit's setting parser.
 #include "CQMRTriColorLightSetPage.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,8 +98,8 @@ TEST_F(TriColorPageTest, creation_reads_the_levels_and_the_cell_and_lays_out_eve
     const int levels[3] = {10, 40, 90};
     for (int i = 0; i < 3; ++i) {
         const stCtrlState& slider = State(kSliders[i]);
-        EXPECT_EQ(slider.sliderValue, levels[i]) << i;
-        EXPECT_EQ(slider.sliderMax, 100);
+        EXPECT_EQ(slider.Of<stSliderState>().value, levels[i]) << i;
+        EXPECT_EQ(slider.Of<stSliderState>().max, 100);
         EXPECT_FALSE(slider.enabled) << "the page shows levels, it does not take them from the slider";
         EXPECT_EQ(Text(kValues[i]), std::to_wstring(levels[i]));
     }
@@ -210,15 +211,15 @@ TEST_F(TriColorPageTest, a_level_report_changes_only_the_levels_it_carries) {
     SetUnitLevels(10, 20, 30);
     Open();
     ReportRecord(3, Words({-1, 40, -1}));
-    EXPECT_EQ(State(1723).sliderValue, 10);
-    EXPECT_EQ(State(1726).sliderValue, 40);
-    EXPECT_EQ(State(1729).sliderValue, 30);
+    EXPECT_EQ(State(1723).Of<stSliderState>().value, 10);
+    EXPECT_EQ(State(1726).Of<stSliderState>().value, 40);
+    EXPECT_EQ(State(1729).Of<stSliderState>().value, 30);
     EXPECT_EQ(Text(1733), L"10");
     EXPECT_EQ(Text(1734), L"40");
     EXPECT_EQ(Text(1735), L"30");
     ReportRecord(3, Words({0, 100, 55}));
     EXPECT_EQ(Text(1733), L"0");
-    EXPECT_EQ(State(1726).sliderValue, 100);
+    EXPECT_EQ(State(1726).Of<stSliderState>().value, 100);
     EXPECT_EQ(Text(1735), L"55");
 
     // Null records, other kinds and other messages change nothing; WindowProc answers 1 throughout.
@@ -266,7 +267,7 @@ TEST_F(TriColorPageTest, step_buttons_send_their_keys_and_the_unit_reports_the_s
         const std::string k = std::to_string(s.key);
         EXPECT_EQ(KeyCalls(Server::Setting), (std::vector<std::string>{"KeyDown " + k, "KeyUp " + k}));
         EXPECT_TRUE(KeyCalls(Server::Comm).empty());
-        EXPECT_EQ(State(s.slider).sliderValue, s.expected) << s.id;
+        EXPECT_EQ(State(s.slider).Of<stSliderState>().value, s.expected) << s.id;
         EXPECT_EQ(Text(s.value), std::to_wstring(s.expected)) << s.id;
     }
 }
@@ -280,7 +281,7 @@ TEST_F(TriColorPageWithoutParserTest, the_page_builds_empty_levels_and_a_hidden_
     Open();
     ASSERT_EQ(m_page->m_pSettingParser, nullptr);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(State(kSliders[i]).sliderValue, 0);
+        EXPECT_EQ(State(kSliders[i]).Of<stSliderState>().value, 0);
         EXPECT_EQ(Text(kValues[i]), L"");
     }
     EXPECT_TRUE(SameRect(Highlight(), RECT{0, 0, 0, 0}));
@@ -296,12 +297,8 @@ TEST_F(TriColorPageTest, sub_page_10_opens_in_the_container_and_gets_its_reports
     SetUnitLevels(5, 6, 7);
     TestProcessor processor;
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 10, &processor));
-
-    m_page = SubPageOf(container);
+    m_page = OpenSubPage(container, 10, &processor);
     ASSERT_NE(m_page, nullptr);
-    EXPECT_EQ(m_page->m_nSubPageId, 10u);
-    EXPECT_TRUE(m_page->IsPageShown());
     EXPECT_EQ(Text(1735), L"7");
 
     // The page's own setting parser reports reach it; a release through the container picks a cell.
@@ -314,7 +311,7 @@ TEST_F(TriColorPageTest, sub_page_10_opens_in_the_container_and_gets_its_reports
 
     m_page = nullptr; // the container owns it
     CloseContainer(container);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

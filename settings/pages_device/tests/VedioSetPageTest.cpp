@@ -1,6 +1,7 @@
 // The video picture page through the real framework, its layout file and the simulated unit's setting parser.
 #include "CQMRVedioSetPage.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 #include "DevicePageTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -62,7 +63,7 @@ protected:
     std::vector<std::pair<int, std::wstring>> Shown() {
         std::vector<std::pair<int, std::wstring>> shown;
         for (int n = 0; n < 3; ++n)
-            shown.emplace_back(State(kSliders[n]).sliderValue, State(kValueLabels[n]).text);
+            shown.emplace_back(State(kSliders[n]).Of<stSliderState>().value, State(kValueLabels[n]).text);
         return shown;
     }
     std::vector<bool> OptionsEnabled() {
@@ -91,8 +92,8 @@ TEST_F(VideoPageTest, opening_sets_up_the_sliders_and_shows_the_units_levels_mod
     for (UINT id : kSliders) {
         const stCtrlState& s = State(id);
         EXPECT_FALSE(s.enabled) << id;
-        EXPECT_EQ(s.sliderMin, 0) << id;
-        EXPECT_EQ(s.sliderMax, 100) << id;
+        EXPECT_EQ(s.Of<stSliderState>().min, 0) << id;
+        EXPECT_EQ(s.Of<stSliderState>().max, 100) << id;
         EXPECT_EQ(s.options.at(SLIDERCMD_SETUP8), std::make_pair(WPARAM{1}, LPARAM{1})) << id;
         EXPECT_EQ(s.options.at(SLIDERCMD_SETUP4), std::make_pair(WPARAM{1}, LPARAM{0})) << id;
     }
@@ -207,7 +208,7 @@ TEST_F(VideoPageTest, a_slider_missing_from_the_layout_is_skipped_in_set_up_repo
     Open();
     ASSERT_EQ(Ctrl(1588), nullptr);
     EXPECT_FALSE(State(1583).enabled);
-    EXPECT_EQ(State(1593).sliderMax, 100);
+    EXPECT_EQ(State(1593).Of<stSliderState>().max, 100);
     SimUnit::Instance().ClearCalls();
     ReportLevels({0, 5, 6, 7});
     EXPECT_EQ(State(1584).text, L"5");
@@ -237,7 +238,7 @@ TEST_F(VideoPageWithoutParserTest, without_the_setting_parser_nothing_is_request
     Open();
     EXPECT_EQ(m_page->m_pSettingParser, nullptr);
     EXPECT_EQ(State(1589).text, L"");
-    EXPECT_EQ(State(1588).sliderMax, 100);
+    EXPECT_EQ(State(1588).Of<stSliderState>().max, 100);
     Scroll(1588, SB_THUMBTRACK);
     m_page->DefWindowProcW(WM_PAGE_KEY, 1599, PAGEKEY_RELEASE);
     EXPECT_TRUE(CallsOf(Server::Setting, L"RequestInfo").empty());
@@ -248,12 +249,8 @@ TEST_F(VideoPageWithoutParserTest, without_the_setting_parser_nothing_is_request
 TEST_F(VideoPageTest, sub_page_4_opens_in_the_container_and_its_controls_reach_the_unit) {
     TestProcessor processor;
     CQMRPage* container = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenContainer(container, 4, &processor));
-
-    auto* page = SubPageOf(container);
+    auto* page = OpenSubPage(container, 4, &processor);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->m_nSubPageId, 4u);
-    EXPECT_TRUE(page->IsPageShown());
     EXPECT_THAT(page->DumpCtrlTree(),
                 HasSubstr("\"skin\":\"SettingVedio.QSkin\",\"layout\":\"SettingVedio.xml\""));
 
@@ -279,7 +276,7 @@ TEST_F(VideoPageTest, sub_page_4_opens_in_the_container_and_its_controls_reach_t
     CloseContainer(container);
     // The page's registration went with it: a later report reaches nobody.
     ReportMode(1);
-    ForgetHost();
+    ForgetSettingHost();
 }
 
 } // namespace

@@ -2,12 +2,11 @@
 // Usage: string_list_file_fuzz [iterations [seed]]; deterministic for a seed.
 #include "CStringListFile.h"
 
+#include "qmr/testing/FuzzCheck.h"
 #include "qmr/testing/TempDevice.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,20 +16,7 @@ namespace {
 const WCHAR kPath[] = L"\\QMRFlash\\List.cfg";
 const char kHostPath[] = "QMRFlash/List.cfg";
 
-std::string g_case; // the bytes being checked, for the failure report
-
-[[noreturn]] void Fail(const char* what, int line) {
-    std::fprintf(stderr, "string_list_file_fuzz: %s (line %d); file bytes:", what, line);
-    for (unsigned char c : g_case)
-        std::fprintf(stderr, " %02X", c);
-    std::fprintf(stderr, "\n");
-    std::exit(1);
-}
-#define CHECK(cond)                                                                                          \
-    do {                                                                                                     \
-        if (!(cond))                                                                                         \
-            Fail(#cond, __LINE__);                                                                           \
-    } while (0)
+#define CHECK(cond) QMR_FUZZ_CHECK("string_list_file_fuzz", cond)
 
 // Wide text from code units, written apart from the class: pairs join, a lone surrogate is U+FFFD.
 std::wstring Decode(const std::u16string& units) {
@@ -76,18 +62,7 @@ std::vector<std::wstring> Model(const std::string& bytes) {
     return items;
 }
 
-class Device {
-public:
-    Device() { m_device.makeDir("QMRFlash"); }
-    void write(const std::string& bytes) { m_device.writeFile(kHostPath, bytes); }
-    std::string read() const {
-        std::ifstream in(m_device.fs() / kHostPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    qmr::testing::TempDevice m_device;
-};
+using qmr::testing::TempDevice;
 
 // Units drawn mostly from the characters the format cares about.
 char16_t Unit(std::mt19937& rng) {
@@ -127,9 +102,9 @@ CQMRString RandomItem(std::mt19937& rng) {
     return CQMRString(text.c_str());
 }
 
-void CheckRead(Device& device, const std::string& bytes, std::mt19937& rng) {
-    g_case = bytes;
-    device.write(bytes);
+void CheckRead(TempDevice& device, const std::string& bytes, std::mt19937& rng) {
+    qmr::testing::FuzzCaseBytes() = bytes;
+    device.writeFile(kHostPath, bytes);
     std::vector<CQMRString> list;
     const unsigned before = rng() % 3;
     for (unsigned i = 0; i < before; ++i)
@@ -147,17 +122,17 @@ void CheckRead(Device& device, const std::string& bytes, std::mt19937& rng) {
     CHECK(result == (hasText ? static_cast<int>(list.size()) : 0));
 }
 
-void CheckRoundTrip(Device& device, std::mt19937& rng) {
+void CheckRoundTrip(TempDevice& device, std::mt19937& rng) {
     const std::string old = "\x24\x00\x7C\x00\x24\x00";
-    g_case = old;
-    device.write(old);
+    qmr::testing::FuzzCaseBytes() = old;
+    device.writeFile(kHostPath, old);
     std::vector<CQMRString> items;
     const unsigned count = 1 + rng() % 6;
     for (unsigned i = 0; i < count; ++i)
         items.push_back(RandomItem(rng));
     const int result = CStringListFile(kPath).Write(items);
-    const std::string stored = device.read();
-    g_case = stored;
+    const std::string stored = device.readFile(kHostPath).value_or("");
+    qmr::testing::FuzzCaseBytes() = stored;
     if (result == 0) {
         // Refused: the old file is untouched, and some item would not have read back whole.
         CHECK(stored == old);
@@ -182,7 +157,7 @@ int main(int argc, char** argv) {
     const unsigned long iterations = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 2000;
     const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1;
     std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
-    Device device;
+    TempDevice device;
     for (unsigned long i = 0; i < iterations; ++i) {
         CheckRead(device, RandomFile(rng), rng);
         CheckRoundTrip(device, rng);

@@ -1,5 +1,6 @@
 // The language page with the real framework, the simulated unit's common parser and a host processor double.
 #include "LangSetPageTestSupport.h"
+#include "SettingHostStatics.h"
 #include "PagesSystemTestSupport.h"
 
 #include "CQMRLangSetPage.h"
@@ -8,6 +9,7 @@
 #include <QMRCtrlState.h>
 
 #include "qmr/window.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-using langtest::FlagLoader;
-using langtest::LangProcessor;
 using langtest::Names;
 using qmr::unit::CallRecord;
 using qmr::unit::Report;
@@ -41,19 +41,19 @@ using RowTexts = std::vector<std::pair<UINT, std::wstring>>;
 class LangRig {
 public:
     LangRig(int languages, int current) {
-        processor.names = Names(languages);
+        processor.languages = Names(languages);
         for (int i = 0; i < languages; ++i)
             processor.flagKeys.push_back(L"Flag" + std::to_wstring(i));
         if (current >= 0)
-            processor.current = processor.names[static_cast<size_t>(current)];
+            processor.currentLanguage = processor.languages[static_cast<size_t>(current)];
+        loader.offersSkinIndex = true; // the flags' image indexes
         comm = settingtest::MakeCommParser();
     }
     ~LangRig() {
         page.reset();
         if (comm != nullptr)
             comm->Release();
-        CQMRSettingBase::m_spProcessor = nullptr;
-        CQMRSettingBase::m_spImageLoader = nullptr;
+        settingtest::ForgetSettingHost();
     }
     void Start(bool withProcessor = true, bool withComm = true) {
         CQMRSettingBase::m_spProcessor = withProcessor ? &processor : nullptr;
@@ -97,8 +97,8 @@ public:
     }
 
     settingtest::SettingDevice device;
-    LangProcessor processor;
-    FlagLoader loader;
+    qmr::testing::StubProcessor processor;
+    settingtest::TestImageLoader loader;
     IQMRCommParser* comm = nullptr;
     std::unique_ptr<LangPage> page;
 };
@@ -149,7 +149,7 @@ TEST_P(LangPageLayout, shows_the_row_page_of_the_current_language_and_disables_i
         EXPECT_EQ(0, flag->rect.right - flag->rect.left);
     }
     EXPECT_EQ(nullptr, rig.State(1655 + static_cast<UINT>(c.languages)));
-    EXPECT_EQ(std::vector<UINT>{1003}, rig.processor.commands);
+    EXPECT_EQ(std::vector<UINT>{1003}, rig.processor.processorCmds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,17 +220,17 @@ TEST(LangPage, two_choices_within_a_second_switch_once_to_the_second) {
     rig.Command(1887); // L3, restarting the second
     EXPECT_EQ(std::vector<UINT>{1887}, rig.DisabledRows());
     qmr::RunFor(999);
-    EXPECT_TRUE(rig.processor.changes.empty());
+    EXPECT_TRUE(rig.processor.languageChanges.empty());
     EXPECT_TRUE(rig.LanguageSends().empty());
 
     qmr::RunFor(1);
-    EXPECT_EQ(std::vector<std::wstring>{L"L3"}, rig.processor.changes);
+    EXPECT_EQ(std::vector<std::wstring>{L"L3"}, rig.processor.languageChanges);
     EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{3, 3}}), rig.LanguageSends());
     EXPECT_EQ(3, SimUnit::Instance().IntSetting("comm.language"));
     EXPECT_EQ(0u, rig.page->m_nLangTimer);
 
     qmr::RunFor(5000);
-    EXPECT_EQ(1u, rig.processor.changes.size());
+    EXPECT_EQ(1u, rig.processor.languageChanges.size());
 }
 
 TEST(LangPage, rows_without_a_language_choose_nothing) {
@@ -241,11 +241,11 @@ TEST(LangPage, rows_without_a_language_choose_nothing) {
     for (UINT id : {1884u, 1888u, 1889u})
         rig.Command(id);
     qmr::RunFor(2000);
-    EXPECT_TRUE(rig.processor.changes.empty());
+    EXPECT_TRUE(rig.processor.languageChanges.empty());
 
     rig.Command(1886); // L5
     qmr::RunFor(1000);
-    EXPECT_EQ(std::vector<std::wstring>{L"L5"}, rig.processor.changes);
+    EXPECT_EQ(std::vector<std::wstring>{L"L5"}, rig.processor.languageChanges);
 }
 
 struct MatchCase {
@@ -270,7 +270,7 @@ TEST(LangPage, the_unit_is_told_every_position_of_the_new_language_in_the_countr
         EXPECT_EQ(c.countries.size(), static_cast<size_t>(rig.page->m_arCountryNames.GetSize()));
         rig.Command(1886); // L2
         qmr::RunFor(1000);
-        EXPECT_EQ(std::vector<std::wstring>{L"L2"}, rig.processor.changes);
+        EXPECT_EQ(std::vector<std::wstring>{L"L2"}, rig.processor.languageChanges);
         EXPECT_EQ(c.sends, rig.LanguageSends());
     }
 }
@@ -281,7 +281,7 @@ TEST(LangPage, without_a_common_parser_the_language_still_changes_but_nothing_is
     rig.Start(true, false);
     rig.Command(1885);
     qmr::RunFor(1000);
-    EXPECT_EQ(std::vector<std::wstring>{L"L1"}, rig.processor.changes);
+    EXPECT_EQ(std::vector<std::wstring>{L"L1"}, rig.processor.languageChanges);
     EXPECT_TRUE(settingtest::CallsOf(Server::Comm, L"SendCommand").empty());
 }
 
@@ -300,14 +300,14 @@ TEST(LangPage, without_a_processor_there_are_no_rows_and_a_choice_applies_nothin
 TEST(LangPage, a_language_report_shows_the_page_of_the_processors_language_once_per_new_value) {
     LangRig rig(10, 0);
     rig.Start();
-    rig.processor.current = L"L9";
+    rig.processor.currentLanguage = L"L9";
     SimUnit::Instance().Inject(Server::Comm, Report::Value(WM_COMM_INFO, WPARAM_COMM_LANGUAGE, 5));
     EXPECT_EQ(Rows({{1885, L"L8"}, {1886, L"L9"}}), rig.VisibleRows());
     EXPECT_TRUE(rig.DisabledRows().empty()); // the row stays on the language chosen on the page (L0)
     EXPECT_EQ(0, rig.page->m_nSelLang);
 
     // The same value again changes nothing, even when the processor's language moved meanwhile.
-    rig.processor.current = L"L1";
+    rig.processor.currentLanguage = L"L1";
     SimUnit::Instance().Inject(Server::Comm, Report::Value(WM_COMM_INFO, WPARAM_COMM_LANGUAGE, 5));
     EXPECT_EQ(Rows({{1885, L"L8"}, {1886, L"L9"}}), rig.VisibleRows());
 
@@ -318,19 +318,19 @@ TEST(LangPage, a_language_report_shows_the_page_of_the_processors_language_once_
 
 TEST(LangPage, flag_buttons_carry_the_skin_index_of_their_image_name) {
     LangRig rig(3, 0);
-    rig.loader.flags = {{L"Flag0", 4}, {L"Flag2", 7}};
+    rig.loader.skinImages = {{L"Flag0", 4}, {L"Flag2", 7}};
     rig.processor.flagKeys.pop_back(); // the processor gives fewer flag names than languages
     rig.Start();
     EXPECT_EQ((std::vector<int>{4, 4}), rig.State(1655)->images);
     EXPECT_EQ((std::vector<int>{-1, -1}), rig.State(1656)->images);
     EXPECT_EQ((std::vector<int>{-1, -1}), rig.State(1657)->images); // no name: not looked up as another's
-    ASSERT_FALSE(rig.loader.skinPaths.empty());
-    EXPECT_EQ(L"\\Windows\\guoqi.QSkin", rig.loader.skinPaths.front());
+    ASSERT_FALSE(rig.loader.skinIndexPaths.empty());
+    EXPECT_EQ(L"\\Windows\\guoqi.QSkin", rig.loader.skinIndexPaths.front());
     EXPECT_EQ(L"\\Windows\\guoqi.QSkin", rig.State(1655)->skinPath);
 
     LangRig bare(2, 0);
     bare.loader.offersSkinIndex = false;
-    bare.loader.flags = {{L"Flag0", 4}};
+    bare.loader.skinImages = {{L"Flag0", 4}};
     bare.Start();
     EXPECT_EQ((std::vector<int>{-1, -1}), bare.State(1655)->images);
 }
@@ -369,7 +369,7 @@ TEST(LangPage, destruction_drops_a_pending_choice_and_undoes_every_registration)
     rig.comm->Release();
 
     qmr::RunFor(2000);
-    EXPECT_TRUE(rig.processor.changes.empty());
+    EXPECT_TRUE(rig.processor.languageChanges.empty());
     // A report after the page is gone reaches no one (ASan would see a call into the freed page).
     qmr::debuglog::Clear();
     SimUnit::Instance().Inject(Server::Comm, Report::Value(WM_COMM_INFO, WPARAM_COMM_LANGUAGE, 2));
@@ -398,10 +398,8 @@ TEST(LangPageInHost, a_touched_row_switches_the_shell_language_and_tells_the_uni
     IQMRCtrlBase* german = rig.host.ShownCtrl(1886);
     ASSERT_NE(nullptr, german);
     EXPECT_EQ(L"German", german->GetCtrlState()->text);
-    RECT r;
-    german->GetCtrlRect(&r);
     SimUnit::Instance().ClearCalls();
-    rig.Tap(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    rig.Tap(qmr::testing::CtrlCentre(german));
     EXPECT_FALSE(german->GetCtrlState()->enabled);
 
     ASSERT_TRUE(rig.host.Wait(1000));

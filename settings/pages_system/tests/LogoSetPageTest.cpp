@@ -3,17 +3,19 @@
 #include "QMRLogoSetPage.h"
 #include "qmr/testing/TestCtrlHost.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/PictureState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 #include "PagesSystemTestSupport.h"
 #include "SettingTestSupport.h"
 
 #include "qmr/files.h"
+#include "qmr/testing/CtrlStateOf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -241,19 +243,17 @@ protected:
     }
 
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = m_page->GetCtrlById(static_cast<int>(id));
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(m_page->GetCtrlById(static_cast<int>(id)), id);
     }
     // What each shown tile shows, "-" for a hidden one.
     std::vector<std::wstring> Tiles() {
         std::vector<std::wstring> shown;
         for (UINT i = 0; i < 15; ++i) {
             const stCtrlState& s = State(kFirstTile + i);
-            shown.push_back(!s.visible            ? L"-"
-                            : s.bitmap != nullptr ? static_cast<NamedImage*>(s.bitmap)->name
-                                                  : L"?");
+            IQMRImage* bitmap = s.Of<stPictureState>().bitmap;
+            shown.push_back(!s.visible          ? L"-"
+                            : bitmap != nullptr ? static_cast<NamedImage*>(bitmap)->name
+                                                : L"?");
         }
         return shown;
     }
@@ -268,10 +268,7 @@ protected:
         }
         return r.right == r.left ? -1 : -2;
     }
-    std::string File(const std::string& relative) {
-        std::ifstream in(m_device.fs() / relative, std::ios::binary);
-        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");
-    }
+    std::string File(const std::string& relative) { return m_device.readFile(relative).value_or("<none>"); }
     std::vector<std::string> LeftOvers() {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::recursive_directory_iterator(m_device.fs()))
@@ -310,9 +307,9 @@ TEST_F(LogoPageTest, sixteen_enabled_logos_fill_two_screens_and_the_indicator_fo
     SettleScan();
     EXPECT_EQ(16, m_page->InternalLogoCount());
     EXPECT_EQ(Logos({0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 0), Tiles());
-    EXPECT_EQ(0, State(kIndicator).sliderMin);
-    EXPECT_EQ(1, State(kIndicator).sliderMax);
-    EXPECT_EQ(0, State(kIndicator).sliderValue);
+    EXPECT_EQ(0, State(kIndicator).Of<stSliderState>().min);
+    EXPECT_EQ(1, State(kIndicator).Of<stSliderState>().max);
+    EXPECT_EQ(0, State(kIndicator).Of<stSliderState>().value);
     EXPECT_EQ(0, FramedTile());
     EXPECT_FALSE(State(kPrompt).visible);
     EXPECT_STREQ(L"Settings", m_page->GetTitleText());
@@ -320,7 +317,7 @@ TEST_F(LogoPageTest, sixteen_enabled_logos_fill_two_screens_and_the_indicator_fo
     Release(kNext);
     EXPECT_EQ(1, m_page->ShownPage());
     EXPECT_EQ(Logos({17}, 14), Tiles());
-    EXPECT_EQ(1, State(kIndicator).sliderValue);
+    EXPECT_EQ(1, State(kIndicator).Of<stSliderState>().value);
     EXPECT_EQ(-1, FramedTile()) << "the selection stays on the first screen";
     Release(kNext);
     EXPECT_EQ(1, m_page->ShownPage());

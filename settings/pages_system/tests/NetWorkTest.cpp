@@ -1,5 +1,6 @@
 // The 3G dial-up page with the real framework, the simulated unit's common parser and small catalogues.
 #include "NetWorkTestSupport.h"
+#include <qmr/frame/ctrl/ListState.h>
 
 #include <QMRCtrlTypes.h>
 
@@ -90,7 +91,8 @@ TEST_P(NetWorkStoredChoice, selects_the_stored_country_and_operator_exact_names_
     EXPECT_EQ(c.country, rig.Selected(IDC_3G_COUNTRYLIST));
     EXPECT_EQ(c.op, rig.Selected(IDC_3G_OPERATORLIST));
     if (c.country >= 0) {
-        EXPECT_TRUE(rig.State(IDC_3G_COUNTRYLIST)->listRows[static_cast<size_t>(c.country)].marked);
+        EXPECT_TRUE(
+            rig.State(IDC_3G_COUNTRYLIST)->Of<stListState>().rows[static_cast<size_t>(c.country)].marked);
     }
     EXPECT_EQ(c.label, rig.Text(IDC_3G_CURLABEL));
 }

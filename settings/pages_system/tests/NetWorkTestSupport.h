@@ -6,14 +6,14 @@
 #include "SettingTestSupport.h"
 
 #include "CNetWork.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
 #include <QMRDialer.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,13 +148,13 @@ public:
     std::vector<std::wstring> Rows(UINT listId) const {
         std::vector<std::wstring> rows;
         if (const stCtrlState* s = State(listId))
-            for (const stListRowState& row : s->listRows)
+            for (const stListRowState& row : s->Of<stListState>().rows)
                 rows.push_back(row.cells.empty() ? L"" : row.cells[0]);
         return rows;
     }
     int Selected(UINT listId) const {
         const stCtrlState* s = State(listId);
-        return s != nullptr ? s->listSel : -2;
+        return s != nullptr ? s->Of<stListState>().sel : -2;
     }
     std::wstring Text(UINT id) const {
         const stCtrlState* s = State(id);
@@ -167,9 +167,8 @@ public:
         ASSERT_NE(nullptr, list);
         RECT r;
         list->GetCtrlRect(&r);
-        const stCtrlState* s = list->GetCtrlState();
-        POINT pt = {(r.left + r.right) / 2,
-                    r.top + (row - s->listTop) * s->listItemHeight + s->listItemHeight / 2};
+        const stListState& rows = list->GetCtrlState()->Of<stListState>();
+        POINT pt = {(r.left + r.right) / 2, r.top + (row - rows.top) * rows.itemHeight + rows.itemHeight / 2};
         ASSERT_EQ(list, ctrlHost.At(pt)) << "the list is not the control under the touch";
         list->OnTouchDown(pt);
         list->OnTouchUp(pt);
@@ -177,9 +176,7 @@ public:
     void TapOk() {
         IQMRCtrlBase* ok = Ctrl(IDC_3G_OK);
         ASSERT_NE(nullptr, ok);
-        RECT r;
-        ok->GetCtrlRect(&r);
-        POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const POINT pt = qmr::testing::CtrlCentre(ok);
         ASSERT_EQ(ok, ctrlHost.At(pt)) << "OK is not the control under the touch";
         ok->OnTouchDown(pt);
         ok->OnTouchUp(pt);
@@ -187,10 +184,10 @@ public:
 
     // A file below the device's fs/ as UTF-16LE text decoded, nullopt when it is not there.
     std::optional<std::wstring> FileText(const std::string& relative) const {
-        std::ifstream in(device.fs() / relative, std::ios::binary);
-        if (!in)
+        const std::optional<std::string> file = device.readFile(relative);
+        if (!file)
             return std::nullopt;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = *file;
         std::wstring text;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |

@@ -4,6 +4,7 @@
 #include "SettingPageFactory.h"
 #include "PagesSystemTestSupport.h"
 #include "SettingTestSupport.h"
+#include "qmr/testing/CtrlStateOf.h"
 
 #include <gtest/gtest.h>
 
@@ -104,10 +105,7 @@ protected:
 
     IQMRCtrlBase* Ctrl(UINT id) { return m_page->GetCtrlById(static_cast<int>(id)); }
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* c = Ctrl(id);
-        EXPECT_NE(c, nullptr) << id;
-        static const stCtrlState none;
-        return c != nullptr ? *c->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(m_page->GetCtrlById(static_cast<int>(id)), id);
     }
     // Icons on the grid, by id.
     std::vector<UINT> ShownIcons() {

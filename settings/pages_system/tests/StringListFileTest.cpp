@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,10 +30,7 @@ protected:
     StringListFileTest() { m_device.makeDir("QMRFlash"); }
     ~StringListFileTest() override { qmr::ClearFreeSpaceOverride(); }
 
-    std::string FileBytes() const {
-        std::ifstream in(m_device.fs() / kHostPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string FileBytes() const { return m_device.readFile(kHostPath).value_or(""); }
     bool FileExists() const { return std::filesystem::exists(m_device.fs() / kHostPath); }
     void PutFile(const std::string& bytes) const { m_device.writeFile(kHostPath, bytes); }
 

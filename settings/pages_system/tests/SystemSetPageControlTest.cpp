@@ -1,6 +1,7 @@
 // The system options page's switches and skin colour controls against the simulated unit.
 #include "SystemSetPageTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,8 @@ TEST(SystemSetPageSwitches, without_a_setting_parser_only_1563_looks_on_and_keys
 TEST(SystemSetPageHue, the_slider_follows_the_hue_the_common_parser_reports) {
     SystemRig rig(WithSlider(185));
     ASSERT_NE(nullptr, rig.Ctrl(1903));
-    EXPECT_EQ(18, rig.State(1903).sliderValue) << "placed by the answer to the request made in the build";
+    EXPECT_EQ(18, rig.State(1903).Of<stSliderState>().value)
+        << "placed by the answer to the request made in the build";
     const std::pair<WPARAM, LPARAM> reports[] = {{WPARAM_COMM_SKINHUE, 360},
                                                  {WPARAM_COMM_SKINCOLOR, 370},
                                                  {WPARAM_COMM_SKINHUE, 185},
@@ -104,11 +106,11 @@ TEST(SystemSetPageHue, the_slider_follows_the_hue_the_common_parser_reports) {
     for (size_t i = 0; i < std::size(reports); ++i) {
         ASSERT_TRUE(SimUnit::Instance().Inject(
             Server::Comm, Report::Value(WM_COMM_INFO, reports[i].first, reports[i].second)));
-        EXPECT_EQ(positions[i], rig.State(1903).sliderValue) << "hue " << reports[i].second;
+        EXPECT_EQ(positions[i], rig.State(1903).Of<stSliderState>().value) << "hue " << reports[i].second;
     }
     // Other codes leave it.
     rig.page->WindowProc(WM_COMM_INFO, WPARAM_COMM_FUNCFLAGS + 1000, 300);
-    EXPECT_EQ(9, rig.State(1903).sliderValue);
+    EXPECT_EQ(9, rig.State(1903).Of<stSliderState>().value);
 }
 
 TEST(SystemSetPageHue, presets_send_their_hue_to_the_unit_and_the_reported_one_shows_as_chosen) {
@@ -147,7 +149,7 @@ TEST(SystemSetPageHue, arrows_step_the_hue_within_the_range_and_the_report_moves
         SystemRig rig(WithSlider(c.hue));
         rig.Tap(c.arrow);
         EXPECT_EQ(c.sent, SystemRig::HueCommands()) << c.arrow << " at hue " << c.hue;
-        EXPECT_EQ(c.slider, rig.State(1903).sliderValue) << c.arrow << " at hue " << c.hue;
+        EXPECT_EQ(c.slider, rig.State(1903).Of<stSliderState>().value) << c.arrow << " at hue " << c.hue;
     }
 }
 
@@ -167,7 +169,7 @@ TEST(SystemSetPageHue, moving_the_slider_sends_its_value_times_ten_on_every_scro
         EXPECT_EQ(0, wParam % 10);
     }
     // The last one is the slider's value as the report then places it.
-    EXPECT_EQ(sent.back().first / 10, rig.State(1903).sliderValue);
+    EXPECT_EQ(sent.back().first / 10, rig.State(1903).Of<stSliderState>().value);
     EXPECT_GT(sent.back().first, 300);
     // A scroll of another slider sends nothing.
     SimUnit::Instance().ClearCalls();
@@ -178,7 +180,7 @@ TEST(SystemSetPageHue, moving_the_slider_sends_its_value_times_ten_on_every_scro
 TEST(SystemSetPageHue, without_a_common_parser_the_colour_controls_send_nothing) {
     SystemRig rig(WithSlider(170), settingtest::SettingServer::Installed, Comm::None);
     ASSERT_NE(nullptr, rig.Ctrl(1903));
-    EXPECT_EQ(0, rig.State(1903).sliderValue);
+    EXPECT_EQ(0, rig.State(1903).Of<stSliderState>().value);
     // With all four presets and the slider the rows overlap, so the presses go to the page directly.
     for (UINT id : {1894u, 1897u, 1904u, 1905u})
         rig.page->DefWindowProcW(WM_COMMAND, id, 0);

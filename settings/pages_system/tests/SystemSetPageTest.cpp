@@ -1,6 +1,7 @@
 // The system options page through the real framework and the simulated unit's setting and common parsers.
 #include "SystemSetPageTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/SliderState.h>
 
 #include <gtest/gtest.h>
 
@@ -118,8 +119,8 @@ TEST_P(SystemSetPageMask, lays_out_only_what_the_unit_enables) {
     if (c.slider) {
         ASSERT_NE(nullptr, rig.Ctrl(1903));
         EXPECT_EQ(Show(Rect(294, 346, 349, 62)), Show(rig.State(1903).rect));
-        EXPECT_EQ(0, rig.State(1903).sliderMin);
-        EXPECT_EQ(36, rig.State(1903).sliderMax);
+        EXPECT_EQ(0, rig.State(1903).Of<stSliderState>().min);
+        EXPECT_EQ(36, rig.State(1903).Of<stSliderState>().max);
         EXPECT_EQ(std::vector<int>({9, 10}), rig.State(1903).images);
         EXPECT_EQ(Show(Rect(643, 345, 62, 64)), Show(rig.State(1904).rect));
         EXPECT_EQ(std::vector<int>({6, 5}), rig.State(1904).images);

@@ -5,6 +5,7 @@
 #include "SettingTestSupport.h"
 
 #include "CQMRSystemSetPage.h"
+#include "qmr/testing/CtrlCentre.h"
 
 #include <gtest/gtest.h>
 
@@ -86,9 +87,7 @@ public:
     void Tap(UINT id) {
         IQMRCtrlBase* ctrl = Ctrl(id);
         ASSERT_NE(nullptr, ctrl);
-        RECT r;
-        ctrl->GetCtrlRect(&r);
-        POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const POINT pt = qmr::testing::CtrlCentre(ctrl);
         ASSERT_EQ(ctrl, ctrlHost.At(pt)) << "control " << id << " is not the one under the touch";
         ctrl->OnTouchDown(pt);
         ctrl->OnTouchUp(pt);

@@ -1,10 +1,13 @@
 // The date, time and time-zone page with the real framework, the simulated unit and a zone processor.
 #include "SettingTestSupport.h"
+#include "SettingHostStatics.h"
 #include "qmr/testing/StubProcessor.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/SpinListState.h>
 
 #include "CQMRTimeSetPage.h"
 #include "qmr/text.h"
+#include "qmr/testing/CtrlStateOf.h"
 
 #include <gtest/gtest.h>
 
@@ -120,8 +123,7 @@ public:
         Close();
         if (comm != nullptr)
             comm->Release();
-        CQMRSettingBase::m_spProcessor = nullptr;
-        CQMRSettingBase::m_spImageLoader = nullptr;
+        settingtest::ForgetSettingHost();
     }
     void Start() {
         page = std::make_unique<TestTimePage>();
@@ -140,14 +142,13 @@ public:
     }
     void Register(bool on) { settingtest::SetReportRegistration(comm, page.get(), on); }
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* ctrl = page->GetCtrlById(static_cast<int>(id));
-        EXPECT_NE(nullptr, ctrl) << id;
-        static const stCtrlState none;
-        return ctrl ? *ctrl->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(page->GetCtrlById(static_cast<int>(id)), id);
     }
     std::wstring Shown(UINT id) {
         const stCtrlState& s = State(id);
-        return s.spinCur >= 0 ? s.spinItems[static_cast<size_t>(s.spinCur)] : L"";
+        return s.Of<stSpinListState>().cur >= 0
+                   ? s.Of<stSpinListState>().items[static_cast<size_t>(s.Of<stSpinListState>().cur)]
+                   : L"";
     }
     void Press(UINT id) { page->DefWindowProcW(WM_COMMAND, id, 0); }
     // The date and time records sent with setting kind 4, as six int32.
@@ -197,17 +198,17 @@ TEST(TimeSetPage, shows_the_units_date_and_time_on_five_lists_and_sends_nothing_
     TimeRig rig(McuTimeIni(2010, 3, 4, 5, 6));
     rig.Start();
 
-    EXPECT_EQ(Numbered(2000, 2048, L"%d"), rig.State(kYearList).spinItems);
-    EXPECT_EQ(Numbered(1, 12, L"%02d"), rig.State(kMonthList).spinItems);
-    EXPECT_EQ(Numbered(1, 31, L"%02d"), rig.State(kDayList).spinItems);
-    EXPECT_EQ(Numbered(0, 23, L"%02d"), rig.State(kHourList).spinItems);
-    EXPECT_EQ(Numbered(0, 59, L"%02d"), rig.State(kMinuteList).spinItems);
+    EXPECT_EQ(Numbered(2000, 2048, L"%d"), rig.State(kYearList).Of<stSpinListState>().items);
+    EXPECT_EQ(Numbered(1, 12, L"%02d"), rig.State(kMonthList).Of<stSpinListState>().items);
+    EXPECT_EQ(Numbered(1, 31, L"%02d"), rig.State(kDayList).Of<stSpinListState>().items);
+    EXPECT_EQ(Numbered(0, 23, L"%02d"), rig.State(kHourList).Of<stSpinListState>().items);
+    EXPECT_EQ(Numbered(0, 59, L"%02d"), rig.State(kMinuteList).Of<stSpinListState>().items);
 
-    EXPECT_EQ(10, rig.State(kYearList).spinCur);
-    EXPECT_EQ(2, rig.State(kMonthList).spinCur);
-    EXPECT_EQ(3, rig.State(kDayList).spinCur);
-    EXPECT_EQ(5, rig.State(kHourList).spinCur);
-    EXPECT_EQ(6, rig.State(kMinuteList).spinCur);
+    EXPECT_EQ(10, rig.State(kYearList).Of<stSpinListState>().cur);
+    EXPECT_EQ(2, rig.State(kMonthList).Of<stSpinListState>().cur);
+    EXPECT_EQ(3, rig.State(kDayList).Of<stSpinListState>().cur);
+    EXPECT_EQ(5, rig.State(kHourList).Of<stSpinListState>().cur);
+    EXPECT_EQ(6, rig.State(kMinuteList).Of<stSpinListState>().cur);
     EXPECT_TRUE(rig.SentTimes().empty());
     EXPECT_TRUE(rig.SentZones().empty());
 
@@ -217,11 +218,11 @@ TEST(TimeSetPage, shows_the_units_date_and_time_on_five_lists_and_sends_nothing_
     // A report outside the lists' range leaves them as they are.
     const int32_t odd[5] = {1999, 13, 0, 24, 60};
     rig.page->WindowProc(WM_COMM_INFO, WPARAM_COMM_DATETIME, reinterpret_cast<LPARAM>(odd));
-    EXPECT_EQ(10, rig.State(kYearList).spinCur);
-    EXPECT_EQ(2, rig.State(kMonthList).spinCur);
-    EXPECT_EQ(3, rig.State(kDayList).spinCur);
-    EXPECT_EQ(5, rig.State(kHourList).spinCur);
-    EXPECT_EQ(6, rig.State(kMinuteList).spinCur);
+    EXPECT_EQ(10, rig.State(kYearList).Of<stSpinListState>().cur);
+    EXPECT_EQ(2, rig.State(kMonthList).Of<stSpinListState>().cur);
+    EXPECT_EQ(3, rig.State(kDayList).Of<stSpinListState>().cur);
+    EXPECT_EQ(5, rig.State(kHourList).Of<stSpinListState>().cur);
+    EXPECT_EQ(6, rig.State(kMinuteList).Of<stSpinListState>().cur);
 }
 
 TEST(TimeSetPage, without_a_date_the_page_sent_the_unit_answers_its_local_time) {
@@ -229,10 +230,10 @@ TEST(TimeSetPage, without_a_date_the_page_sent_the_unit_answers_its_local_time) 
     rig.Start();
     SYSTEMTIME now = {};
     GetLocalTime(&now);
-    EXPECT_EQ(static_cast<int>(now.wYear) - 2000, rig.State(kYearList).spinCur);
-    EXPECT_EQ(static_cast<int>(now.wMonth) - 1, rig.State(kMonthList).spinCur);
-    EXPECT_EQ(static_cast<int>(now.wDay) - 1, rig.State(kDayList).spinCur);
-    EXPECT_EQ(static_cast<int>(now.wHour), rig.State(kHourList).spinCur);
+    EXPECT_EQ(static_cast<int>(now.wYear) - 2000, rig.State(kYearList).Of<stSpinListState>().cur);
+    EXPECT_EQ(static_cast<int>(now.wMonth) - 1, rig.State(kMonthList).Of<stSpinListState>().cur);
+    EXPECT_EQ(static_cast<int>(now.wDay) - 1, rig.State(kDayList).Of<stSpinListState>().cur);
+    EXPECT_EQ(static_cast<int>(now.wHour), rig.State(kHourList).Of<stSpinListState>().cur);
 }
 
 TEST(TimeSetPage, date_steps_send_the_whole_date_and_keep_the_day_inside_the_month) {
@@ -287,8 +288,8 @@ TEST(TimeSetPage, twelve_hour_form_names_the_hours_and_still_sends_the_index) {
     expected.push_back(L"PM 12");
     for (int h = 1; h <= 11; ++h)
         expected.push_back(L"PM " + std::to_wstring(h));
-    EXPECT_EQ(expected, rig.State(kHourList).spinItems);
-    EXPECT_EQ(14, rig.State(kHourList).spinCur);
+    EXPECT_EQ(expected, rig.State(kHourList).Of<stSpinListState>().items);
+    EXPECT_EQ(14, rig.State(kHourList).Of<stSpinListState>().cur);
     EXPECT_EQ((std::vector<int>{6, 6}), rig.State(kOption1).images);
 
     SimUnit::Instance().ClearCalls();
@@ -301,7 +302,7 @@ TEST(TimeSetPage, twelve_hour_form_names_the_hours_and_still_sends_the_index) {
     rig.page->DefWindowProcW(WM_PAGE_KEY, kOption1, 0);
     EXPECT_EQ((std::vector<std::string>{"KeyUp 15"}), settingtest::KeyCalls(Server::Setting));
     EXPECT_EQ(1, rig.page->m_b24Hour);
-    EXPECT_EQ(Numbered(0, 23, L"%02d"), rig.State(kHourList).spinItems);
+    EXPECT_EQ(Numbered(0, 23, L"%02d"), rig.State(kHourList).Of<stSpinListState>().items);
     EXPECT_EQ(L"15", rig.Shown(kHourList));
     EXPECT_EQ((std::vector<int>{5, 5}), rig.State(kOption1).images);
 }
@@ -340,8 +341,8 @@ TEST(TimeSetPage, zone_names_come_from_the_processor_and_the_current_one_is_show
     rig.Start();
     EXPECT_EQ((std::vector<std::wstring>{L"(GMT-08:00) Pacific Time", L"(GMT) London",
                                          L"(GMT+05:45) Kathmandu", L"(GMT+08:00) Beijing"}),
-              rig.State(kZoneList).spinItems);
-    EXPECT_EQ(1, rig.State(kZoneList).spinCur);
+              rig.State(kZoneList).Of<stSpinListState>().items);
+    EXPECT_EQ(1, rig.State(kZoneList).Of<stSpinListState>().cur);
     EXPECT_FALSE(rig.State(kZoneList).visible);
     EXPECT_EQ(L"(GMT) London", rig.State(kZoneLabel).text);
 }
@@ -468,7 +469,7 @@ TEST(TimeSetPage, without_processor_or_setting_parser_the_page_skips_what_it_lac
     {
         TimeRig rig(McuTimeIni(2024, 5, 6, 15, 30), false);
         rig.Start();
-        EXPECT_TRUE(rig.State(kZoneList).spinItems.empty());
+        EXPECT_TRUE(rig.State(kZoneList).Of<stSpinListState>().items.empty());
         EXPECT_EQ(L"", rig.State(kZoneLabel).text);
         SimUnit::Instance().ClearCalls();
         rig.Press(kZoneNext);
@@ -509,12 +510,11 @@ TEST(TimeSetPage, the_container_makes_the_page_for_sub_page_7_and_passes_it_the_
     // A date and time report of the common parser reaches the page through the container.
     const int32_t report[5] = {2030, 12, 24, 18, 5};
     container->WindowProc(WM_COMM_INFO, WPARAM_COMM_DATETIME, reinterpret_cast<LPARAM>(report));
-    EXPECT_EQ(30, page->GetCtrlById(kYearList)->GetCtrlState()->spinCur);
-    EXPECT_EQ(23, page->GetCtrlById(kDayList)->GetCtrlState()->spinCur);
+    EXPECT_EQ(30, page->GetCtrlById(kYearList)->GetCtrlState()->Of<stSpinListState>().cur);
+    EXPECT_EQ(23, page->GetCtrlById(kDayList)->GetCtrlState()->Of<stSpinListState>().cur);
 
     container->ClosePage();
     EXPECT_EQ(nullptr, CQMRSettingBase::m_spContainer);
     comm->Release();
-    CQMRSettingBase::m_spProcessor = nullptr;
-    CQMRSettingBase::m_spImageLoader = nullptr;
+    settingtest::ForgetSettingHost();
 }

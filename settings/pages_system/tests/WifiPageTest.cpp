@@ -1,9 +1,11 @@
 // The Wi-Fi page with the real framework, its layout and the simulated unit's Wi-Fi parser.
 #include "PagesSystemTestSupport.h"
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
 #include "SettingTestSupport.h"
 
 #include "CWifiPage.h"
+#include "qmr/testing/CtrlStateOf.h"
 
 #include <gtest/gtest.h>
 
@@ -64,10 +66,7 @@ protected:
         m_page.reset();
     }
     const stCtrlState& State(UINT id) {
-        IQMRCtrlBase* ctrl = m_page->GetCtrlById(static_cast<int>(id));
-        EXPECT_NE(nullptr, ctrl) << id;
-        static const stCtrlState none;
-        return ctrl ? *ctrl->GetCtrlState() : none;
+        return qmr::testing::CtrlStateOf(m_page->GetCtrlById(static_cast<int>(id)), id);
     }
     bool Visible(UINT id) { return State(id).visible; }
     void Press(UINT id) { m_page->DefWindowProcW(WM_COMMAND, id, 0); }
@@ -76,20 +75,21 @@ protected:
         IQMRCtrlBase* list = m_page->GetCtrlById(IDC_WIFI_LIST);
         ASSERT_NE(nullptr, list);
         const stCtrlState& s = *list->GetCtrlState();
-        POINT pt = {s.rect.left + 20, s.rect.top + (row - s.listTop) * s.listItemHeight + 10};
+        const stListState& rows = s.Of<stListState>();
+        POINT pt = {s.rect.left + 20, s.rect.top + (row - rows.top) * rows.itemHeight + 10};
         list->OnTouchDown(pt);
         list->OnTouchUp(pt);
     }
     std::wstring Cell(int row, size_t column) {
-        const stCtrlState& s = State(IDC_WIFI_LIST);
-        if (row < 0 || static_cast<size_t>(row) >= s.listRows.size())
+        const stListState& list = State(IDC_WIFI_LIST).Of<stListState>();
+        if (row < 0 || static_cast<size_t>(row) >= list.rows.size())
             return L"<no row>";
-        const auto& cells = s.listRows[static_cast<size_t>(row)].cells;
+        const auto& cells = list.rows[static_cast<size_t>(row)].cells;
         return column < cells.size() ? cells[column] : L"";
     }
     std::vector<std::wstring> Names() {
         std::vector<std::wstring> out;
-        for (const auto& row : State(IDC_WIFI_LIST).listRows)
+        for (const auto& row : State(IDC_WIFI_LIST).Of<stListState>().rows)
             out.push_back(row.cells.empty() ? L"" : row.cells[0]);
         return out;
     }
@@ -169,11 +169,11 @@ TEST_F(WifiPageTest, opening_lists_the_units_networks_with_privacy_and_signal_ic
               Names());
     // HomeNet -60 secured, CafeFree -75 open, Office -85 secured; two icons without a row.
     EXPECT_EQ(std::vector<int>({2, 4, 0, -1, -1}), Icons());
-    const stCtrlState& list = State(IDC_WIFI_LIST);
-    ASSERT_EQ(2u, list.listColumns.size());
-    EXPECT_EQ(250, list.listColumns[0].width);
-    EXPECT_EQ(80, list.listColumns[1].width);
-    EXPECT_EQ(49, list.listItemHeight);
+    const stListState& list = State(IDC_WIFI_LIST).Of<stListState>();
+    ASSERT_EQ(2u, list.columns.size());
+    EXPECT_EQ(250, list.columns[0].width);
+    EXPECT_EQ(80, list.columns[1].width);
+    EXPECT_EQ(49, list.itemHeight);
     EXPECT_FALSE(Visible(IDC_WIFI_NOTICE));
     EXPECT_FALSE(Visible(IDC_WIFI_KEYBOARD));
     EXPECT_TRUE(State(IDC_WIFI_CONNECT).enabled);
@@ -189,9 +189,18 @@ TEST_F(WifiPageTest, opening_lists_the_units_networks_with_privacy_and_signal_ic
     SimUnit::Instance().ClearCalls();
     Close();
     sends = CallsOf(Server::Wifi, L"SendCommand");
-    ASSERT_FALSE(sends.empty());
-    EXPECT_EQ(0, sends.back().args[2]); // hidden, then closing
-    EXPECT_EQ(1u, CallsOf(Server::Wifi, L"UnregisterEventCallBack").size());
+    ASSERT_EQ(2u, sends.size());
+    EXPECT_EQ(0, sends[0].args[2]); // hidden
+    EXPECT_EQ(0, sends[1].args[2]); // closing
+    // Hidden, then the page's callback withdrawn before the closing command and the release, and all of it
+    // before the base's setting parser goes, which is after the page's own members.
+    std::vector<std::wstring> closing;
+    for (const auto& call : SimUnit::Instance().Calls())
+        if (call.server == Server::Wifi || call.server == Server::Setting)
+            closing.push_back((call.server == Server::Wifi ? L"wifi " : L"setting ") + call.operation);
+    EXPECT_EQ(std::vector<std::wstring>({L"wifi SendCommand", L"wifi UnregisterEventCallBack",
+                                         L"wifi SendCommand", L"setting UnregisterEventCallBack"}),
+              closing);
 }
 
 TEST_F(WifiPageTest, a_repeated_record_updates_its_row_and_an_unknown_removal_only_redraws_icons) {
@@ -227,8 +236,8 @@ TEST_F(WifiPageTest, after_a_removal_updates_marks_and_icons_land_on_the_network
     EXPECT_EQ(L"", Cell(0, 1));
     EXPECT_EQ(std::vector<int>({4, 2, -1, -1, -1}), Icons());
     Report(WPARAM_WIFI_SELROW, 2);
-    EXPECT_EQ(1, State(IDC_WIFI_LIST).listSel);
-    EXPECT_TRUE(State(IDC_WIFI_LIST).listRows[1].marked);
+    EXPECT_EQ(1, State(IDC_WIFI_LIST).Of<stListState>().sel);
+    EXPECT_TRUE(State(IDC_WIFI_LIST).Of<stListState>().rows[1].marked);
 
     ASSERT_TRUE(SimUnit::Instance().AddWifiNetwork(L"Lab", 4, 4, -70));
     EXPECT_EQ(L"Lab(WPA PSK)", Names().back());
@@ -452,7 +461,7 @@ TEST_F(WifiPageTest, paging_down_moves_the_five_icons_to_the_new_visible_rows) {
     ASSERT_EQ(7u, Names().size());
     EXPECT_EQ(std::vector<int>({2, 4, 0, 3, 3}), Icons());
     Press(IDC_WIFI_PAGEDOWN);
-    EXPECT_EQ(2, State(IDC_WIFI_LIST).listTop);
+    EXPECT_EQ(2, State(IDC_WIFI_LIST).Of<stListState>().top);
     EXPECT_EQ(std::vector<int>({0, 3, 3, 4, 5}), Icons());
     EXPECT_EQ(State(IDC_WIFI_SIGNAL).rect.top, 76); // each icon stays beside its visible row
     Press(IDC_WIFI_PAGEUP);

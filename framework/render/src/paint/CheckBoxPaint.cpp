@@ -1,6 +1,8 @@
 // PaintCheckBox: a picture per state (one shared picture gets a drawn check), or a plain box and tick.
 #include "CtrlPainters.h"
 
+#include <qmr/frame/ctrl/CheckBoxState.h>
+
 #include "qmr/render/Renderer.h"
 
 #include <cairo.h>
@@ -15,8 +17,9 @@ constexpr int kCheckTextInset = 8; // text over a check box's picture starts thi
 
 void PaintCheckBox(const PaintContext& p) {
     const stCtrlState& s = p.s;
+    const stCheckBoxState& box = s.Of<stCheckBoxState>();
     const RECT& r = s.rect;
-    bool on = s.checked != 0;
+    bool on = box.checked != 0;
     RenderImage* face = nullptr;
     if (!s.enabled)
         face = p.Img(kImgDisabled);

@@ -1,6 +1,8 @@
 // PaintSlider: track, fill up to the thumb and thumb, from images or plain shapes.
 #include "CtrlPainters.h"
 
+#include <qmr/frame/ctrl/SliderState.h>
+
 #include "qmr/render/RenderImage.h"
 
 #include <cairo.h>
@@ -22,9 +24,10 @@ void PlainTrack(cairo_t* cr, const RECT& r, bool vertical) {
 
 void PaintSlider(const PaintContext& p) {
     const stCtrlState& s = p.s;
+    const stSliderState& slider = s.Of<stSliderState>();
     const RECT& r = s.rect;
-    double span = s.sliderMax > s.sliderMin ? s.sliderMax - s.sliderMin : 0;
-    double frac = span > 0 ? std::clamp((s.sliderValue - s.sliderMin) / span, 0.0, 1.0) : 0.0;
+    double span = slider.max > slider.min ? slider.max - slider.min : 0;
+    double frac = span > 0 ? std::clamp((slider.value - slider.min) / span, 0.0, 1.0) : 0.0;
     // Six images are a track and a thumb in three states each (a position indicator, no fill).
     const bool sixImages = s.images.size() == 6;
     RenderImage* track = p.Img(0);
@@ -32,13 +35,13 @@ void PaintSlider(const PaintContext& p) {
                          : s.pressed && p.Img(2) != nullptr ? p.Img(2)
                                                             : p.Img(1);
     RenderImage* fill = sixImages ? nullptr : p.Img(3);
-    bool vertical = s.sliderVertical;
+    bool vertical = slider.vertical;
     double tw = thumb != nullptr ? thumb->Width() : (vertical ? W(r) : 18);
     double th = thumb != nullptr ? thumb->Height() : (vertical ? std::max(24, H(r) / 8) : H(r));
     double tx = vertical ? r.left + (W(r) - tw) / 2 : std::round(r.left + frac * (W(r) - tw));
     // A list's scroll bar and a position indicator run down from the top; a level slider rises with
     // its value.
-    double down = s.boundListId != 0 || sixImages ? frac : 1.0 - frac;
+    double down = slider.boundListId != 0 || sixImages ? frac : 1.0 - frac;
     double ty = vertical ? std::round(r.top + down * (H(r) - th)) : r.top + (H(r) - th) / 2;
     bool plain = s.images.empty();
     if (track != nullptr) {
@@ -50,7 +53,7 @@ void PaintSlider(const PaintContext& p) {
     if (!sixImages && (fill != nullptr || plain)) {
         // The filled part: up to the thumb's middle.
         double fx = r.left, fy = r.top, fw = W(r), fh = H(r);
-        if (vertical && s.boundListId != 0)
+        if (vertical && slider.boundListId != 0)
             fh = ty + th / 2 - r.top;
         else if (vertical)
             fy = ty + th / 2, fh = r.bottom - (ty + th / 2);

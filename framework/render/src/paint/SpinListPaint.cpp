@@ -1,6 +1,8 @@
 // PaintSpinList: its face (or a plain one) and the current entry.
 #include "CtrlPainters.h"
 
+#include <qmr/frame/ctrl/SpinListState.h>
+
 #include "qmr/render/DrawText.h"
 
 #include <cairo.h>
@@ -9,6 +11,7 @@ namespace qmr::render {
 
 void PaintSpinList(const PaintContext& p) {
     const stCtrlState& s = p.s;
+    const stSpinListState& spin = s.Of<stSpinListState>();
     const RECT& r = s.rect;
     RenderImage* face = p.Img(0);
     if (face != nullptr) {
@@ -19,8 +22,8 @@ void PaintSpinList(const PaintContext& p) {
         RoundRect(cr, r.left + 1, r.top + 1, W(r) - 2, H(r) - 2, 6);
         cairo_fill(cr);
     }
-    if (s.spinCur >= 0 && static_cast<size_t>(s.spinCur) < s.spinItems.size())
-        p.Text(s.spinItems[static_cast<size_t>(s.spinCur)], p.TextArea(),
+    if (spin.cur >= 0 && static_cast<size_t>(spin.cur) < spin.items.size())
+        p.Text(spin.items[static_cast<size_t>(spin.cur)], p.TextArea(),
                s.enabled ? p.ColorAt(0, 0, kTheme.text) : p.ColorAt(2, 0, kTheme.textDim),
                kFormatLine | kDtCenter);
 }

@@ -72,7 +72,7 @@ public:
     bool Switch(UINT subPage, std::string& error);
     // Whether the settings page now draws a sub-page: some drawn control of a page object other than the
     // main menu's (whose controls carry sub-page kMenuSubPage). False after a switch to a number no page
-    // has, or whose page is not built.
+    // has, or whose page could not be made.
     bool SubPageShown() const;
     static constexpr UINT kMenuSubPage = 1;
     // One turn of the loop: the unit's due reports, every pending message and due timer.

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -34,6 +36,13 @@ public:
         auto p = fs() / relative;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
+    }
+    // The bytes of a host file below fs/; nullopt when it cannot be opened.
+    std::optional<std::string> readFile(const std::string& relative) const {
+        std::ifstream in(fs() / relative, std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     void makeDir(const std::string& relative) const { std::filesystem::create_directories(fs() / relative); }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/PictureState.h>
 
 #include "SettingHostSupport.h"
 #include "qmr/frame/QSkinFile.h"
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -100,21 +99,15 @@ public:
         return n;
     }
 
-    void TapCtrl(UINT id) {
-        IQMRCtrlBase* ctrl = host.ShownCtrl(id);
-        ASSERT_NE(ctrl, nullptr) << "no shown control " << id;
-        RECT r = {};
-        ctrl->GetCtrlRect(&r);
-        Tap({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    }
-
     // The colour at the centre of each shown thumbnail's bitmap, kNone where none is drawn.
     std::vector<uint32_t> Screen() const {
         std::vector<uint32_t> colours;
         for (UINT id = kFirstPic; id < kFirstPic + 6; ++id) {
             IQMRCtrlBase* ctrl = host.ShownCtrl(id);
             qmr::render::RenderImage* bitmap =
-                ctrl != nullptr ? qmr::render::RenderImage::Of(ctrl->GetCtrlState()->bitmap) : nullptr;
+                ctrl != nullptr
+                    ? qmr::render::RenderImage::Of(ctrl->GetCtrlState()->Of<stPictureState>().bitmap)
+                    : nullptr;
             colours.push_back(bitmap != nullptr ? Centre(bitmap->Surface()) : kNone);
         }
         return colours;
@@ -135,10 +128,7 @@ public:
         DWORD index = 0;
         return Query(L"WallPaperIndex", REG_DWORD, &index, sizeof index) ? static_cast<long>(index) : -1;
     }
-    std::string File(const std::string& relative) const {
-        std::ifstream in(device.fs() / relative, std::ios::binary);
-        return in ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) : "-";
-    }
+    std::string File(const std::string& relative) const { return device.readFile(relative).value_or("-"); }
 
 private:
     static bool Query(const WCHAR* name, DWORD wantType, void* data, DWORD size) {

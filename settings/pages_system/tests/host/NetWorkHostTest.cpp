@@ -2,18 +2,19 @@
 #include <windows.h>
 
 #include <QMRCtrlState.h>
+#include <qmr/frame/ctrl/ListState.h>
 #include <QMRDialer.h>
 
 #include "qmr/clock.h"
 #include "qmr/host/Host.h"
 #include "qmr/testing/TempDevice.h"
+#include "qmr/testing/Utf16Bytes.h"
 #include "qmr/unit/SimUnit.h"
+#include "HostTap.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -41,46 +42,22 @@ public:
         ASSERT_NE(nullptr, list) << listId;
         RECT r;
         list->GetCtrlRect(&r);
-        const int height = list->GetCtrlState()->listItemHeight;
-        Tap({(r.left + r.right) / 2, r.top + row * height + height / 2});
+        const int height = list->GetCtrlState()->Of<stListState>().itemHeight;
+        settingtest::HostTap(host, {(r.left + r.right) / 2, r.top + row * height + height / 2});
     }
-    void TapCtrl(UINT id) {
-        IQMRCtrlBase* ctrl = host.ShownCtrl(id);
-        ASSERT_NE(nullptr, ctrl) << id;
-        RECT r;
-        ctrl->GetCtrlRect(&r);
-        Tap({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    }
+    void TapCtrl(UINT id) { ASSERT_TRUE(settingtest::HostTapCtrl(host, id)) << "no shown control " << id; }
     std::wstring Text(UINT id) const {
         IQMRCtrlBase* ctrl = host.ShownCtrl(id);
         return ctrl != nullptr ? ctrl->GetCtrlState()->text : L"(not shown)";
     }
-    std::string RasInfoBytes() const {
-        std::ifstream in(device.fs() / "QMRFlash" / "RasInfo.ini", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string RasInfoBytes() const { return device.readFile("QMRFlash/RasInfo.ini").value_or(""); }
 
     qmr::testing::TempDevice device;
     qmr::host::Host host;
     std::string error;
-
-private:
-    void Tap(POINT pt) {
-        host.TouchDown(pt);
-        host.TouchUp(pt);
-        host.Turn();
-    }
 };
 
-// The unit's UTF-16LE form of a text.
-std::string Utf16(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-    }
-    return bytes;
-}
+using qmr::testing::Utf16LeBytes;
 
 TEST(NetWorkInHost, a_chosen_operator_reaches_rasinfo_and_the_dialer_when_there_is_one) {
     for (bool dialer : {true, false}) {
@@ -94,9 +71,10 @@ TEST(NetWorkInHost, a_chosen_operator_reaches_rasinfo_and_the_dialer_when_there_
         rig.TapRow(6175, 1); // Vodafone UK
         rig.TapCtrl(6176);
 
-        EXPECT_EQ(Utf16(L"[CurRas]\r\nCOUNTRY=United Kingdom\r\nPASSWORD=web\r\nUSER=web\r\nAPN=internet\r\n"
-                        L"PHONE=*99#\r\nOPERATOR=Vodafone UK\r\n[-CurRas-]\r\n"),
-                  rig.RasInfoBytes());
+        EXPECT_EQ(
+            Utf16LeBytes(L"[CurRas]\r\nCOUNTRY=United Kingdom\r\nPASSWORD=web\r\nUSER=web\r\nAPN=internet\r\n"
+                         L"PHONE=*99#\r\nOPERATOR=Vodafone UK\r\n[-CurRas-]\r\n"),
+            rig.RasInfoBytes());
         EXPECT_EQ(L"Current: United Kingdom  Vodafone UK", rig.Text(6173));
         const std::string dump = rig.host.Dump();
         if (dialer) {

@@ -7,6 +7,7 @@
 #include "qmr/host/Host.h"
 #include "qmr/testing/TempDevice.h"
 #include "qmr/unit/SimUnit.h"
+#include "HostTap.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +43,7 @@ public:
         EXPECT_TRUE(host.LoadPage(L"OptionDeck.dll", error)) << error;
     }
     ~HostRig() { host.Stop(); }
-    void Tap(UINT id) {
-        IQMRCtrlBase* ctrl = host.ShownCtrl(id);
-        ASSERT_NE(nullptr, ctrl) << "no shown control " << id;
-        RECT r;
-        ctrl->GetCtrlRect(&r);
-        POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        host.TouchDown(pt);
-        host.TouchUp(pt);
-        host.Turn();
-    }
+    void Tap(UINT id) { ASSERT_TRUE(settingtest::HostTapCtrl(host, id)) << "no shown control " << id; }
     std::vector<int> Images(UINT id) const {
         IQMRCtrlBase* ctrl = host.ShownCtrl(id);
         return ctrl != nullptr ? ctrl->GetCtrlState()->images : std::vector<int>{-1};

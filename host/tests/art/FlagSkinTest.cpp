@@ -1,6 +1,7 @@
 // The drawn flag skin against the host: every language it offers finds a flag of its own by name.
 #include "CHostImageLoader.h"
 #include "CHostProcessor.h"
+#include "LanguageListOf.h"
 
 #include <afx.h>
 
@@ -29,21 +30,17 @@ TEST(FlagSkin, every_language_the_host_offers_finds_a_drawn_flag_of_its_own) {
     device.writeFile("Windows/guoqi.QSkin", skin);
 
     qmr::host::CHostProcessor processor;
-    IQMRLanguageList* list = nullptr;
-    ASSERT_EQ(processor.QueryInterface(IID_IQMRLanguageList, reinterpret_cast<void**>(&list)), S_OK);
-    CStringArray names, flags;
-    WCHAR current[MAX_PATH];
-    ASSERT_EQ(list->GetLanguageList(names, current, flags), S_OK);
-    list->Release();
-    ASSERT_GT(flags.GetSize(), 0);
+    const hosttest::LanguageList list = hosttest::LanguageListOf(processor);
+    ASSERT_EQ(list.result, S_OK);
+    ASSERT_FALSE(list.flags.empty());
 
     auto* loader = new qmr::host::CHostImageLoader();
     IQMRSkinIndex* index = nullptr;
     ASSERT_EQ(loader->QueryInterface(IID_IQMRSkinIndex, reinterpret_cast<void**>(&index)), S_OK);
     std::set<int> seen;
-    for (INT_PTR i = 0; i < flags.GetSize(); ++i) {
-        const std::string key = qmr::Utf8FromWide(static_cast<LPCWSTR>(flags[i]));
-        const int image = index->GetQSkinImageIndex(L"guoqi.QSkin", flags[i], 0);
+    for (const std::wstring& flagKey : list.flags) {
+        const std::string key = qmr::Utf8FromWide(flagKey);
+        const int image = index->GetQSkinImageIndex(L"guoqi.QSkin", flagKey.c_str(), 0);
         EXPECT_GE(image, 0) << key;
         if (image < 0)
             continue;
