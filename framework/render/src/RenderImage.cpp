@@ -1,6 +1,8 @@
 // RenderImage: Cairo-backed images handed out as IQMRImage.
 #include "qmr/render/RenderImage.h"
 
+#include "PixelRuns.h"
+
 #include <cairo.h>
 
 #include <cstring>
@@ -200,8 +202,23 @@ RenderImage* RenderImage::Of(IQMRImage* image) {
     return found;
 }
 
+RenderImage::RenderImage(cairo_surface_t* surface) : m_surface(surface) {}
+
 RenderImage::~RenderImage() {
     cairo_surface_destroy(m_surface);
+}
+
+const PixelRuns* RenderImage::Runs() {
+    if (!m_sealed)
+        return nullptr;
+    if (m_runs == nullptr) {
+        cairo_surface_flush(m_surface);
+        m_runs =
+            std::make_unique<PixelRuns>(cairo_image_surface_get_data(m_surface), Width(), Height(),
+                                        cairo_image_surface_get_stride(m_surface),
+                                        cairo_image_surface_get_format(m_surface) != CAIRO_FORMAT_ARGB32);
+    }
+    return m_runs.get();
 }
 
 int RenderImage::Width() const {

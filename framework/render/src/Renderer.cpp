@@ -1,7 +1,9 @@
 // Renderer: change detection over the display lists and clipped repaint; each type paints itself (paint/).
 #include "qmr/render/Renderer.h"
 
+#include "PixelRuns.h"
 #include "TextPainter.h"
+#include "paint/Canvas.h"
 #include "paint/CtrlPainters.h"
 
 #include <cairo.h>
@@ -112,11 +114,23 @@ void Renderer::DrawAll(const std::vector<const std::vector<IQMRCtrlBase*>*>& lay
 }
 
 void Renderer::Paint(const std::vector<const std::vector<IQMRCtrlBase*>*>& layers, const RECT& area) {
+    // Images and text go straight into the pixels; Cairo draws the shapes, clipped to the area.
+    cairo_surface_flush(m_surface);
+    PixelTarget frame;
+    frame.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface));
+    frame.stride = cairo_image_surface_get_stride(m_surface) / 4;
+    frame.clip = area;
+    const uint32_t background = 0xFF000000u | static_cast<uint32_t>(GetRValue(kBackground)) << 16 |
+                                static_cast<uint32_t>(GetGValue(kBackground)) << 8 | GetBValue(kBackground);
+    // One row filled, the others copied from it (a copy is far quicker than a plain fill loop).
+    uint32_t* first = frame.pixels + static_cast<ptrdiff_t>(area.top) * frame.stride + area.left;
+    std::fill_n(first, W(area), background);
+    for (LONG y = area.top + 1; y < area.bottom; ++y)
+        std::memcpy(frame.pixels + static_cast<ptrdiff_t>(y) * frame.stride + area.left, first,
+                    static_cast<size_t>(W(area)) * sizeof(uint32_t));
     cairo_t* cr = cairo_create(m_surface);
     cairo_rectangle(cr, area.left, area.top, W(area), H(area));
     cairo_clip(cr);
-    SetColor(cr, kBackground);
-    cairo_paint(cr);
     for (const auto* list : layers) {
         if (list == nullptr)
             continue;
@@ -124,23 +138,20 @@ void Renderer::Paint(const std::vector<const std::vector<IQMRCtrlBase*>*>& layer
             const stCtrlState* s = ctrl != nullptr ? ctrl->GetCtrlState() : nullptr;
             if (s == nullptr || !IsDrawn(*s) || !Overlaps(DrawnRect(*s), area))
                 continue;
-            cairo_save(cr);
-            DrawCtrl(cr, *s);
-            cairo_restore(cr);
+            DrawCtrl(cr, frame, *s);
         }
     }
     cairo_destroy(cr);
+    cairo_surface_mark_dirty(m_surface);
     cairo_surface_flush(m_surface);
 }
 
-void Renderer::DrawCtrl(cairo_t* cr, const stCtrlState& s) {
+void Renderer::DrawCtrl(cairo_t* cr, const PixelTarget& frame, const stCtrlState& s) {
     const CtrlPainter* painter = PainterFor(s.type);
     if (painter == nullptr)
         return;
-    const RECT clip = DrawnRect(s);
-    cairo_rectangle(cr, clip.left, clip.top, W(clip), H(clip));
-    cairo_clip(cr);
-    painter->paint(PaintContext{cr, s, m_skins, *m_text});
+    Canvas canvas(cr, frame, DrawnRect(s));
+    painter->paint(PaintContext{s, m_skins, *m_text, canvas});
 }
 
 uint32_t Renderer::Pixel(int x, int y) const {

@@ -71,7 +71,9 @@ RenderImage* SkinImages::Get(const std::wstring& skinPath, int index) {
     if (static_cast<size_t>(index) < file.Count()) {
         image = RenderImage::FromImageBytes(file.Data(static_cast<size_t>(index)));
     }
-    if (image == nullptr)
+    if (image != nullptr)
+        image->Seal(); // skin images are never drawn into
+    else
         OutputDebugStringW(
             (L"[render] skin " + skinPath + L" has no drawable image " + std::to_wstring(index) + L"\r\n")
                 .c_str());

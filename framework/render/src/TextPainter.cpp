@@ -1,4 +1,4 @@
-// TextPainter: Pango layout per text, placed the way DrawText places it, kept while the text is drawn.
+// TextPainter: Pango layout per text, placed the way DrawText places it, rasterised once and kept as runs.
 #include "TextPainter.h"
 
 #include "qmr/render/DrawText.h"
@@ -8,7 +8,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qmr::render {
 
@@ -20,6 +22,20 @@ TextPainter::TextPainter() : m_context(pango_font_map_create_context(FontMap()))
     pango_cairo_context_set_font_options(m_context, options);
     cairo_font_options_destroy(options);
     pango_context_set_language(m_context, pango_language_from_string("en"));
+    ForImages();
+}
+
+void TextPainter::ForImages() {
+    if (m_forImages)
+        return;
+    // Every image surface gives the same font options; setting them again would make every kept layout
+    // lay itself out anew.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    pango_cairo_update_context(cr, m_context);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    m_forImages = true;
 }
 
 TextPainter::~TextPainter() {
@@ -55,8 +71,8 @@ std::string LayoutKey(const std::wstring& text, int width, int height, const LOG
 
 } // namespace
 
-const TextPainter::Shaped& TextPainter::Shape(const std::wstring& text, int width, int height,
-                                              const LOGFONTW* font, UINT format) {
+TextPainter::Shaped& TextPainter::Shape(const std::wstring& text, int width, int height, const LOGFONTW* font,
+                                        UINT format) {
     LOGFONTW fallback = {};
     fallback.lfHeight = 18;
     fallback.lfWeight = 400;
@@ -68,6 +84,7 @@ const TextPainter::Shaped& TextPainter::Shape(const std::wstring& text, int widt
         return *found->second;
     }
 
+    ForImages();
     std::string utf8 = qmr::Utf8FromWide(text);
     bool single = (format & kDtSingleLine) != 0;
     if (single)
@@ -112,26 +129,98 @@ const TextPainter::Shaped& TextPainter::Shape(const std::wstring& text, int widt
     else if (format & kDtBottom)
         y += height - logical.height;
 
-    if (m_lru.size() >= kMaxLayouts) {
-        m_layouts.erase(m_lru.back().key);
-        g_object_unref(m_lru.back().layout);
-        m_lru.pop_back();
-    }
+    if (m_lru.size() >= kMaxLayouts)
+        EvictOldest();
     // Whole pixels keep glyph edges the same wherever the control sits.
-    m_lru.push_front(
-        Shaped{key, layout, static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5))});
+    Shaped shaped;
+    shaped.key = key;
+    shaped.layout = layout;
+    shaped.x = static_cast<int>(std::floor(x + 0.5));
+    shaped.y = static_cast<int>(std::floor(y + 0.5));
+    m_lru.push_front(std::move(shaped));
     m_layouts.emplace(std::move(key), m_lru.begin());
     return m_lru.front();
 }
 
-void TextPainter::Draw(cairo_t* cr, const std::wstring& text, const RECT& rect, const LOGFONTW* font,
-                       UINT format, COLORREF color) {
+void TextPainter::EvictOldest() {
+    Shaped& oldest = m_lru.back();
+    m_bytes -= oldest.bytes;
+    m_layouts.erase(oldest.key);
+    g_object_unref(oldest.layout);
+    m_lru.pop_back();
+}
+
+void TextPainter::Account(Shaped& shaped, ptrdiff_t bytes) {
+    shaped.bytes += bytes;
+    m_bytes += bytes;
+}
+
+const std::vector<PixelRuns>& TextPainter::RunsIn(Shaped& shaped, COLORREF color) {
+    auto& colored = shaped.colored;
+    for (size_t i = 0; i < colored.size(); ++i)
+        if (colored[i].color == color) {
+            std::rotate(colored.begin() + i, colored.begin() + i + 1, colored.end());
+            return colored.back().layers;
+        }
+    if (colored.size() >= kMaxColors) {
+        for (const PixelRuns& runs : colored.front().layers)
+            Account(shaped, -static_cast<ptrdiff_t>(runs.Bytes()));
+        colored.erase(colored.begin());
+    }
+    const uint32_t rgb = static_cast<uint32_t>(GetRValue(color)) << 16 |
+                         static_cast<uint32_t>(GetGValue(color)) << 8 | GetBValue(color);
+    Colored made{color, {}};
+    for (const GlyphLayers::Layer& layer : shaped.glyphs.Layers()) {
+        made.layers.push_back(
+            PixelRuns::FromCoverage(layer.coverage.data(), layer.width, layer.height, layer.width, rgb));
+        Account(shaped, static_cast<ptrdiff_t>(made.layers.back().Bytes()));
+    }
+    colored.push_back(std::move(made));
+    return colored.back().layers;
+}
+
+bool TextPainter::Draw(const PixelTarget& target, const std::wstring& text, const RECT& rect,
+                       const LOGFONTW* font, UINT format, COLORREF color) {
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (text.empty() || width <= 0 || height <= 0)
+        return true;
+    Shaped& shaped = Shape(text, width, height, font, format);
+    if (!shaped.rasterised) {
+        ForImages();
+        shaped.drawable = shaped.glyphs.Build(shaped.layout);
+        shaped.rasterised = true;
+        Account(shaped, static_cast<ptrdiff_t>(shaped.glyphs.Bytes()));
+    }
+    if (!shaped.drawable)
+        return false;
+    PixelTarget inside = target;
+    if (!(format & kDtNoClip)) {
+        RECT& c = inside.clip;
+        c = {std::max(c.left, rect.left), std::max(c.top, rect.top), std::min(c.right, rect.right),
+             std::min(c.bottom, rect.bottom)};
+    }
+    if (inside.clip.left < inside.clip.right && inside.clip.top < inside.clip.bottom) {
+        const std::vector<GlyphLayers::Layer>& layers = shaped.glyphs.Layers();
+        const std::vector<PixelRuns>& runs = RunsIn(shaped, color);
+        for (size_t i = 0; i < layers.size(); ++i)
+            runs[i].Draw(inside, rect.left + shaped.x + layers[i].x, rect.top + shaped.y + layers[i].y);
+    }
+    // Over the byte bound: the texts drawn longest ago go, never the one just drawn.
+    while (m_bytes > kMaxBytes && m_lru.size() > 1)
+        EvictOldest();
+    return true;
+}
+
+void TextPainter::DrawWithPango(cairo_t* cr, const std::wstring& text, const RECT& rect, const LOGFONTW* font,
+                                UINT format, COLORREF color) {
     int width = rect.right - rect.left;
     int height = rect.bottom - rect.top;
     if (text.empty() || width <= 0 || height <= 0)
         return;
-    pango_cairo_update_context(cr, m_context);
     const Shaped& shaped = Shape(text, width, height, font, format);
+    pango_cairo_update_context(cr, m_context);
+    m_forImages = false;
 
     cairo_save(cr);
     if (!(format & kDtNoClip)) {

@@ -11,7 +11,6 @@ namespace qmr::render {
 void PaintButtonFace(const PaintContext& p, bool mark) {
     const stCtrlState& s = p.s;
     const RECT& r = s.rect;
-    cairo_t* cr = p.cr;
     RenderImage* face = nullptr;
     if (!s.enabled)
         face = p.Img(kImgDisabled);
@@ -22,8 +21,9 @@ void PaintButtonFace(const PaintContext& p, bool mark) {
     if (face == nullptr)
         face = p.Img(kImgNormal);
     if (face != nullptr) {
-        Blit(cr, face, r.left, r.top);
+        p.Blit(face, r.left, r.top);
     } else if (s.images.empty()) {
+        cairo_t* cr = p.Cairo();
         SetColor(cr, s.pressed ? kTheme.faceDown : kTheme.face);
         RoundRect(cr, r.left + 1, r.top + 1, W(r) - 2, H(r) - 2, 8);
         cairo_fill(cr);

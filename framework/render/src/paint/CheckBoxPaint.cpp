@@ -19,7 +19,6 @@ void PaintCheckBox(const PaintContext& p) {
     const stCtrlState& s = p.s;
     const stCheckBoxState& box = s.Of<stCheckBoxState>();
     const RECT& r = s.rect;
-    cairo_t* cr = p.cr;
     bool on = box.checked != 0;
     RenderImage* face = nullptr;
     if (!s.enabled)
@@ -29,11 +28,12 @@ void PaintCheckBox(const PaintContext& p) {
     if (face == nullptr)
         face = p.Img(on ? 1 : 0);
     if (face != nullptr) {
-        Blit(cr, face, r.left, r.top);
+        p.Blit(face, r.left, r.top);
         // One picture for both states: the box draws its state over it.
         const bool oneFace = s.images.size() >= 2 && s.images[0] == s.images[1];
         if (oneFace && on && s.enabled && !s.pressed) {
             const COLORREF a = kTheme.accent;
+            cairo_t* cr = p.Cairo();
             cairo_set_source_rgba(cr, GetRValue(a) / 255.0, GetGValue(a) / 255.0, GetBValue(a) / 255.0, 0.28);
             RoundRect(cr, r.left + 1, r.top + 1, W(r) - 2, H(r) - 2, 6);
             cairo_fill_preserve(cr);
@@ -42,6 +42,7 @@ void PaintCheckBox(const PaintContext& p) {
             cairo_stroke(cr);
         }
     } else if (s.images.empty()) {
+        cairo_t* cr = p.Cairo();
         double side = std::min(H(r) - 8, 30);
         double bx = r.left + 4, by = r.top + (H(r) - side) / 2;
         SetColor(cr, s.enabled ? kTheme.text : kTheme.textDim);

@@ -5,7 +5,7 @@ namespace qmr::render {
 
 void PaintLabelText(const PaintContext& p, const std::wstring& text) {
     const stCtrlState& s = p.s;
-    Blit(p.cr, p.Img(0), s.rect.left, s.rect.top);
+    p.Blit(p.Img(0), s.rect.left, s.rect.top);
     p.Text(text, p.TextArea(), s.enabled ? p.ColorAt(0, 0, kTheme.text) : p.ColorAt(2, 0, kTheme.textDim),
            kFormatLine);
 }

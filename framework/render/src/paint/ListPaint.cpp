@@ -17,8 +17,7 @@ void PaintList(const PaintContext& p) {
     const stCtrlState& s = p.s;
     const stListState& list = s.Of<stListState>();
     const RECT& r = s.rect;
-    cairo_t* cr = p.cr;
-    Blit(cr, p.Img(0), r.left, r.top);
+    p.Blit(p.Img(0), r.left, r.top);
     int rowH = std::max(1, list.itemHeight);
     int first = std::max(0, list.top);
     for (size_t i = static_cast<size_t>(first); i < list.rows.size(); ++i) {
@@ -28,8 +27,9 @@ void PaintList(const PaintContext& p) {
         bool selected = static_cast<int>(i) == list.sel;
         RenderImage* rowImg = selected && p.Img(2) != nullptr ? p.Img(2) : p.Img(1);
         if (rowImg != nullptr) {
-            Blit(cr, rowImg, r.left, y);
+            p.Blit(rowImg, r.left, y);
         } else if (s.images.size() < 2) {
+            cairo_t* cr = p.Cairo();
             if (selected)
                 FillRect(cr, r.left, y, W(r), rowH, kTheme.faceDown);
             FillRect(cr, r.left + 6, y + rowH - 1, W(r) - 12, 1, kTheme.line);
@@ -49,8 +49,9 @@ void PaintList(const PaintContext& p) {
         if (row.marked) {
             RenderImage* mark = p.Img(3);
             if (mark != nullptr) {
-                Blit(cr, mark, r.right - mark->Width() - 8, y + (rowH - mark->Height()) / 2.0);
+                p.Blit(mark, r.right - mark->Width() - 8, y + (rowH - mark->Height()) / 2.0);
             } else {
+                cairo_t* cr = p.Cairo();
                 SetColor(cr, kTheme.accent);
                 cairo_arc(cr, r.right - 20, y + rowH / 2.0, 6, 0, 2 * M_PI);
                 cairo_fill(cr);

@@ -1,6 +1,7 @@
 // PaintContext and the shared drawing helpers.
 #include "PaintContext.h"
 
+#include "Canvas.h"
 #include "../TextPainter.h"
 
 #include "qmr/render/DrawText.h"
@@ -16,6 +17,50 @@ namespace qmr::render {
 
 const UINT kFormatLine = kDtSingleLine | kDtVCenter;
 
+namespace {
+bool Whole(double v) {
+    return v == std::floor(v) && std::fabs(v) < 1e6;
+}
+} // namespace
+
+cairo_t* PaintContext::Cairo() const {
+    return canvas.Cairo();
+}
+
+void PaintContext::Blit(RenderImage* image, double x, double y) const {
+    if (image == nullptr)
+        return;
+    const PixelRuns* runs = image->Runs();
+    if (runs != nullptr && Whole(x) && Whole(y))
+        runs->Draw(canvas.Pixels(), static_cast<int>(x), static_cast<int>(y));
+    else
+        qmr::render::Blit(Cairo(), image, x, y);
+}
+
+void PaintContext::BlitInside(RenderImage* image, double x, double y, double left, double top, double width,
+                              double height) const {
+    if (image == nullptr)
+        return;
+    const PixelRuns* runs = image->Runs();
+    if (runs != nullptr && Whole(x) && Whole(y) && Whole(left) && Whole(top) && Whole(width) &&
+        Whole(height)) {
+        PixelTarget inside = canvas.Pixels();
+        RECT& c = inside.clip;
+        c = {std::max(c.left, static_cast<LONG>(left)), std::max(c.top, static_cast<LONG>(top)),
+             std::min(c.right, static_cast<LONG>(left + width)),
+             std::min(c.bottom, static_cast<LONG>(top + height))};
+        if (c.left < c.right && c.top < c.bottom)
+            runs->Draw(inside, static_cast<int>(x), static_cast<int>(y));
+        return;
+    }
+    cairo_t* cr = Cairo();
+    cairo_save(cr);
+    cairo_rectangle(cr, left, top, width, height);
+    cairo_clip(cr);
+    qmr::render::Blit(cr, image, x, y);
+    cairo_restore(cr);
+}
+
 RenderImage* PaintContext::Img(size_t slot) const {
     return slot < s.images.size() ? skins.Get(s.skinPath, s.images[slot]) : nullptr;
 }
@@ -27,7 +72,9 @@ void PaintContext::Text(const std::wstring& text, const RECT& area, COLORREF col
 }
 
 void PaintContext::TextAs(const std::wstring& text, const RECT& area, COLORREF color, UINT format) const {
-    painter.Draw(cr, text, area, s.hasFont ? &s.font : nullptr, format, color);
+    const LOGFONTW* font = s.hasFont ? &s.font : nullptr;
+    if (!painter.Draw(canvas.Pixels(), text, area, font, format, color))
+        painter.DrawWithPango(Cairo(), text, area, font, format, color);
 }
 
 COLORREF PaintContext::ColorAt(size_t index, size_t fallback, COLORREF otherwise) const {

@@ -12,6 +12,7 @@ typedef struct _cairo cairo_t;
 
 namespace qmr::render {
 
+class Canvas;
 class RenderImage;
 class SkinImages;
 class TextPainter;
@@ -20,13 +21,20 @@ class TextPainter;
 extern const UINT kFormatLine;
 
 struct PaintContext {
-    cairo_t* cr;
     const stCtrlState& s;
     SkinImages& skins;
     TextPainter& painter;
+    Canvas& canvas;
 
+    // Cairo on the frame, clipped to the control: for shapes.
+    cairo_t* Cairo() const;
     // The image in a slot of the control's list, or null when absent or unreadable.
     RenderImage* Img(size_t slot) const;
+    // Draws an image at its own size from the point; nothing for null.
+    void Blit(RenderImage* image, double x, double y) const;
+    // The same, inside an area too.
+    void BlitInside(RenderImage* image, double x, double y, double left, double top, double width,
+                    double height) const;
     // Draws text in the control's font and format (the fallback format when it has none).
     void Text(const std::wstring& text, const RECT& area, COLORREF color, UINT fallbackFormat) const;
     // Draws text in the control's font with this exact format.
@@ -40,7 +48,7 @@ struct PaintContext {
 void SetColor(cairo_t* cr, COLORREF c);
 void FillRect(cairo_t* cr, double x, double y, double w, double h, COLORREF c);
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
-// Draws an image at its own size from the point, inside the current clip; nothing for null.
+// Draws an image at its own size from the point through Cairo, inside its clip; nothing for null.
 void Blit(cairo_t* cr, RenderImage* image, double x, double y);
 inline int W(const RECT& r) {
     return r.right - r.left;

@@ -11,8 +11,8 @@ namespace qmr::render {
 void PaintPicture(const PaintContext& p) {
     const stCtrlState& s = p.s;
     const stPictureState& picture = s.Of<stPictureState>();
-    Blit(p.cr, p.Img(0), s.rect.left, s.rect.top);
-    Blit(p.cr, RenderImage::Of(picture.bitmap), s.rect.left, s.rect.top);
+    p.Blit(p.Img(0), s.rect.left, s.rect.top);
+    p.Blit(RenderImage::Of(picture.bitmap), s.rect.left, s.rect.top);
     p.Text(s.text, p.TextArea(), p.ColorAt(0, 0, kTheme.text), kFormatLine | kDtCenter);
 }
 

@@ -22,8 +22,8 @@ LONG PointGridOverhang(const stCtrlState& s) {
 void PaintPointGrid(const PaintContext& p) {
     const stCtrlState& s = p.s;
     const stPointGridState& grid = s.Of<stPointGridState>();
-    cairo_t* cr = p.cr;
-    Blit(cr, p.Img(0), s.rect.left, s.rect.top);
+    p.Blit(p.Img(0), s.rect.left, s.rect.top);
+    cairo_t* cr = grid.points.empty() ? nullptr : p.Cairo();
     double size = PointSize(s);
     // Points are in screen coordinates, as pages add them (they lay the grid out from the control's
     // rectangle).

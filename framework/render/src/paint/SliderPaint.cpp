@@ -26,7 +26,6 @@ void PaintSlider(const PaintContext& p) {
     const stCtrlState& s = p.s;
     const stSliderState& slider = s.Of<stSliderState>();
     const RECT& r = s.rect;
-    cairo_t* cr = p.cr;
     double span = slider.max > slider.min ? slider.max - slider.min : 0;
     double frac = span > 0 ? std::clamp((slider.value - slider.min) / span, 0.0, 1.0) : 0.0;
     // Six images are a track and a thumb in three states each (a position indicator, no fill).
@@ -46,31 +45,36 @@ void PaintSlider(const PaintContext& p) {
     double ty = vertical ? std::round(r.top + down * (H(r) - th)) : r.top + (H(r) - th) / 2;
     bool plain = s.images.empty();
     if (track != nullptr) {
-        Blit(cr, track, r.left, r.top);
+        p.Blit(track, r.left, r.top);
     } else if (plain) {
-        SetColor(cr, kTheme.line);
-        PlainTrack(cr, r, vertical);
+        SetColor(p.Cairo(), kTheme.line);
+        PlainTrack(p.Cairo(), r, vertical);
     }
     if (!sixImages && (fill != nullptr || plain)) {
-        cairo_save(cr);
+        // The filled part: up to the thumb's middle.
+        double fx = r.left, fy = r.top, fw = W(r), fh = H(r);
         if (vertical && slider.boundListId != 0)
-            cairo_rectangle(cr, r.left, r.top, W(r), ty + th / 2 - r.top);
+            fh = ty + th / 2 - r.top;
         else if (vertical)
-            cairo_rectangle(cr, r.left, ty + th / 2, W(r), r.bottom - (ty + th / 2));
+            fy = ty + th / 2, fh = r.bottom - (ty + th / 2);
         else
-            cairo_rectangle(cr, r.left, r.top, tx + tw / 2 - r.left, H(r));
-        cairo_clip(cr);
+            fw = tx + tw / 2 - r.left;
         if (fill != nullptr) {
-            Blit(cr, fill, r.left, r.top);
+            p.BlitInside(fill, r.left, r.top, fx, fy, fw, fh);
         } else if (s.enabled) {
+            cairo_t* cr = p.Cairo();
+            cairo_save(cr);
+            cairo_rectangle(cr, fx, fy, fw, fh);
+            cairo_clip(cr);
             SetColor(cr, kTheme.accent);
             PlainTrack(cr, r, vertical);
+            cairo_restore(cr);
         }
-        cairo_restore(cr);
     }
     if (thumb != nullptr) {
-        Blit(cr, thumb, tx, ty);
+        p.Blit(thumb, tx, ty);
     } else if (plain) {
+        cairo_t* cr = p.Cairo();
         SetColor(cr, s.pressed ? kTheme.accent : (s.enabled ? kTheme.text : kTheme.textDim));
         RoundRect(cr, tx, ty, tw, th, 5);
         cairo_fill(cr);

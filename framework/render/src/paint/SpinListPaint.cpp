@@ -15,11 +15,12 @@ void PaintSpinList(const PaintContext& p) {
     const RECT& r = s.rect;
     RenderImage* face = p.Img(0);
     if (face != nullptr) {
-        Blit(p.cr, face, r.left, r.top);
+        p.Blit(face, r.left, r.top);
     } else if (s.images.empty()) {
-        SetColor(p.cr, kTheme.face);
-        RoundRect(p.cr, r.left + 1, r.top + 1, W(r) - 2, H(r) - 2, 6);
-        cairo_fill(p.cr);
+        cairo_t* cr = p.Cairo();
+        SetColor(cr, kTheme.face);
+        RoundRect(cr, r.left + 1, r.top + 1, W(r) - 2, H(r) - 2, 6);
+        cairo_fill(cr);
     }
     if (spin.cur >= 0 && static_cast<size_t>(spin.cur) < spin.items.size())
         p.Text(spin.items[static_cast<size_t>(spin.cur)], p.TextArea(),

@@ -4,11 +4,14 @@
 #include <QMRHostInterfaces.h>
 
 #include <atomic>
+#include <memory>
 #include <string_view>
 
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace qmr::render {
+
+class PixelRuns;
 
 // {5E8A0C13-77B2-4D1F-A3C6-0B9E2F4D6A81}: reaches the RenderImage behind an IQMRImage.
 DEFINE_GUID(IID_IQMRRenderImage, 0x5E8A0C13, 0x77B2, 0x4D1F, 0xA3, 0xC6, 0x0B, 0x9E, 0x2F, 0x4D, 0x6A, 0x81);
@@ -47,10 +50,14 @@ public:
     cairo_surface_t* Surface() const { return m_surface; }
     int Width() const;
     int Height() const;
+    // Promises that the pixels never change again (skin images), so drawing may keep them as runs.
+    void Seal() { m_sealed = true; }
+    // A sealed image's pixels as runs (made on first use); null for an image that is not sealed.
+    const PixelRuns* Runs();
 
 private:
     static RenderImage* Create(int width, int height, int format);
-    explicit RenderImage(cairo_surface_t* surface) : m_surface(surface) {}
+    explicit RenderImage(cairo_surface_t* surface);
     // A new surface with the pixels of this one; null when out of memory.
     cairo_surface_t* CopySurface() const;
     // Gives the image pixels of its own when they are shared; false when out of memory.
@@ -58,6 +65,8 @@ private:
     ~RenderImage();
     std::atomic<ULONG> m_refs{1};
     cairo_surface_t* m_surface;
+    bool m_sealed = false;
+    std::unique_ptr<PixelRuns> m_runs;
 };
 
 } // namespace qmr::render

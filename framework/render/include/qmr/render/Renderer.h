@@ -17,6 +17,7 @@ typedef struct _cairo cairo_t;
 namespace qmr::render {
 
 class TextPainter;
+struct PixelTarget;
 
 // Screen size of the unit.
 constexpr int kScreenWidth = 800;
@@ -78,7 +79,7 @@ private:
         const IQMRCtrlBase* below; // the control drawn just below it
     };
     void Paint(const std::vector<const std::vector<IQMRCtrlBase*>*>& layers, const RECT& area);
-    void DrawCtrl(cairo_t* cr, const stCtrlState& s);
+    void DrawCtrl(cairo_t* cr, const PixelTarget& frame, const stCtrlState& s);
 
     int m_width;
     int m_height;
