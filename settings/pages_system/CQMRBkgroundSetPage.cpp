@@ -11,6 +11,7 @@
 #include "RectHelpers.h"
 #include "WallpaperPictureRules.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -102,7 +103,7 @@ bool IsPictureExtension(const CString& extension) {
 CQMRBkgroundSetPage::CQMRBkgroundSetPage() {
     m_nPageId = 17;
     m_nSubPageId = 13;
-    for (int p = 0; p < kThumbs; ++p)
+    for (int p = 0; p < std::min(kThumbs, m_nThumbRows * m_nThumbCols); ++p)
         SetRectFromSize(&m_rcThumb[p], kThumbLeft[p % m_nThumbCols], kThumbTop[p / m_nThumbCols],
                         m_nThumbWidth, m_nThumbHeight);
     GetProgramFolderPath(m_szWallpaperSkin, MAX_PATH, L"Wallpaper.QSkin");

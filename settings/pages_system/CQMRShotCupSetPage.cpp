@@ -53,7 +53,6 @@ struct FuncRecord {
     int bit;
 };
 
-constexpr int N = IMAGE_INDEX_NONE;
 const FuncRecord kFuncs[] = {
     {0, 1940, 15, 0, {17, 16, 17, 16}, true, 1, 4},     {1, 1942, 14, 13, {7, 6, 7, 7}, true, 1, 5},
     {2, 1943, 3, 7, {25, 24, 25, 25}, true, 0, 7},      {3, 1945, 5, 2, {13, 12, 13, 13}, true, 0, 6},
