@@ -6,6 +6,14 @@ function(qmr_warnings target)
                          $<$<CXX_COMPILER_ID:GNU>:-Wconditionally-supported>)
 endfunction()
 
+# A shared library links with no undefined symbols, except where clang's sanitizer and fuzzer run-times
+# live in the program that loads it (they are not linked into shared objects).
+function(qmr_no_undefined target)
+  if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (QMR_SANITIZE OR QMR_LIBFUZZER OR QMR_TSAN)))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
 # qmr_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y [LABELS l...]): one GoogleTest executable registered with
 # CTest. LABELS threads marks an executable whose tests start threads: the tsan preset runs those.
 function(qmr_add_gtest name)
@@ -52,7 +60,7 @@ function(qmr_add_plugin name)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  qmr_no_undefined(${name})
   qmr_warnings(${name})
 endfunction()
 

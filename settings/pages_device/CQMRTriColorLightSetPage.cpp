@@ -27,9 +27,6 @@ constexpr int kCells = 8;
 constexpr int kGridRight = kGridLeft + kCell * kCells; // 775
 constexpr int kGridBottom = kGridTop + kCell * kCells; // 406
 
-// The parser's word for "no cell shown".
-constexpr int kNoCell = 255;
-
 constexpr UINT kGetLevels = 6, kGetCell = 7;
 constexpr UINT kReportLevels = 3, kReportCell = 10;
 constexpr UINT kSendCell = 5;
