@@ -178,7 +178,11 @@ extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
             return reinterpret_cast<HMODULE>(handle);
         }
     }
+#ifdef QMR_KEEP_LIBRARIES_MAPPED
+    void* dl = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+#else
     void* dl = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
     if (dl == nullptr) {
         const char* why = dlerror();
         qmr::debuglog::Write(L"LoadLibraryW: " + std::wstring(lpLibFileName) + L" cannot be loaded: " +
