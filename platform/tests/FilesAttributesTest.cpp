@@ -141,3 +141,17 @@ TEST(FilesAttributes, missing_entries_and_bad_values_are_refused) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(GetFileAttributesW(L"\\f.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
 }
+
+TEST(FilesAttributes, a_table_line_whose_path_holds_a_nul_is_not_read_and_changes_no_other_entry) {
+    TempDevice dev;
+    dev.makeDir("dir");
+    dev.writeFile("a.txt", "a");
+    std::ofstream(dev.root() / "attributes", std::ios::binary) << std::string("00000007\tdir\0x\n", 15);
+    qmr::SetDeviceRoot(dev.root().string());
+    EXPECT_EQ(GetFileAttributesW(L"\\dir"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    // A change elsewhere rewrites the table; the folder keeps its bits after the table is read again.
+    ASSERT_TRUE(SetFileAttributesW(L"\\a.txt", FILE_ATTRIBUTE_HIDDEN));
+    qmr::SetDeviceRoot(dev.root().string());
+    EXPECT_EQ(GetFileAttributesW(L"\\dir"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(GetFileAttributesW(L"\\a.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+}

@@ -38,8 +38,8 @@ void Refresh(Table& t) {
     std::string line;
     while (std::getline(in, line)) {
         size_t tab = line.find('\t');
-        if (tab == std::string::npos || tab == 0)
-            continue; // not a line of ours
+        if (tab == std::string::npos || tab == 0 || line.find('\0') != std::string::npos)
+            continue; // not a line of ours (no path holds a NUL; saved, it would name another)
         char* end = nullptr;
         unsigned long v = std::strtoul(line.c_str(), &end, 16);
         if (end != line.c_str() + tab)
