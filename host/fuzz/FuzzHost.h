@@ -4,6 +4,7 @@
 
 #include "qmr/host/Host.h"
 #include "qmr/testing/CtrlCentre.h"
+#include "qmr/unit/SimUnit.h"
 
 #include <qmr/clock.h>
 #include <qmr/debuglog.h>
@@ -63,8 +64,12 @@ public:
         Tap(qmr::testing::CtrlCentre(ctrl));
         return true;
     }
-    // The end of one input: the debug log is dropped, so a long run keeps its memory flat.
-    static void EndInput() { qmr::debuglog::Clear(); }
+    // The end of one input: the debug log and the unit's call log are dropped, so a long run keeps its
+    // memory flat.
+    static void EndInput() {
+        qmr::debuglog::Clear();
+        qmr::unit::SimUnit::Instance().ClearCalls();
+    }
 
 private:
     // Removes the device copy at exit; the host itself is left to the process's end.
