@@ -40,6 +40,7 @@ function(qmr_add_fuzzer name)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    qmr_list_libfuzzer(${name} "${ARG_SEEDS}")
   else()
     add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/framework/fuzz/ReplayMain.cpp)
     add_test(NAME ${name}_seeds COMMAND ${name} ${ARG_SEEDS})
@@ -48,6 +49,28 @@ function(qmr_add_fuzzer name)
   qmr_warnings(${name})
   target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# qmr_list_libfuzzer(NAME SEEDS): a libFuzzer program for scripts/fuzz, which runs every one listed in
+# build/<dir>/fuzzers.txt ("program<TAB>seeds folder" lines, "-" for none) and builds target qmr_fuzzers.
+function(qmr_list_libfuzzer name seeds)
+  if(NOT seeds)
+    set(seeds "-")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QMR_LIBFUZZERS "$<TARGET_FILE:${name}>\t${seeds}")
+  set_property(GLOBAL APPEND PROPERTY QMR_LIBFUZZER_TARGETS ${name})
+endfunction()
+
+# Called once every layer is read: the list scripts/fuzz reads and the target that builds them all.
+function(qmr_finish_fuzzers)
+  get_property(lines GLOBAL PROPERTY QMR_LIBFUZZERS)
+  get_property(targets GLOBAL PROPERTY QMR_LIBFUZZER_TARGETS)
+  if(NOT targets)
+    return()
+  endif()
+  string(REPLACE ";" "\n" content "${lines}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.txt CONTENT "${content}\n")
+  add_custom_target(qmr_fuzzers DEPENDS ${targets})
 endfunction()
 
 # qmr_add_plugin(NAME SOURCES a.cpp LIBS x y [OUTPUT_DIR dir]): a page plug-in, NAME.dll, linked with no
