@@ -50,6 +50,12 @@ public:
         m_host->Switch(n, error);
         m_host->Turn();
     }
+    // Deletes the settings sub-page (a switch to a number no page has). A page's worker thread (a picture
+    // scan or search) ends with its page, so no thread of an input runs on into the next one, where the
+    // leak check would take what it holds for a leak.
+    void CloseSubPage() { Switch(kNoSubPage); }
+    static constexpr UINT kNoSubPage = 11;
+
     // A finger down and up at a point, then a turn of the loop.
     void Tap(POINT pt) {
         m_host->TouchDown(pt);

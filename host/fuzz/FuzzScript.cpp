@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string error;
         runner.RunLine(line, error);
     }
+    fuzz.CloseSubPage();
     qmr::fuzz::FuzzHost::EndInput();
     return 0;
 }

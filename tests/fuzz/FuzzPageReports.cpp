@@ -19,6 +19,10 @@ namespace {
 using namespace qmr::unit;
 
 const UINT kSubPages[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 17, 18, 20};
+// Pages with a worker thread (the media search, the picture scans): closed at the end of each input.
+bool HasWorker(UINT subPage) {
+    return subPage == 3 || subPage == 12 || subPage == 13;
+}
 constexpr size_t kMaxReports = 16;
 
 // The server whose reports carry message (the television's come through the common parser).
@@ -132,6 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<BYTE> payload = in.Take(in.Next());
         unit.Inject(ServerOf(shape.message), MakeReport(shape, form, std::move(payload)));
         fuzz.host().Turn();
+    }
+    if (HasWorker(shown)) {
+        fuzz.CloseSubPage();
+        shown = qmr::fuzz::FuzzHost::kNoSubPage;
     }
     qmr::fuzz::FuzzHost::EndInput();
     return 0;

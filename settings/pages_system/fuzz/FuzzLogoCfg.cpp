@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz.WriteFile("QMRFlash/Logo.cfg", data, size);
     fuzz.Switch(kLogoPage);
     fuzz.host().Turn();
+    fuzz.CloseSubPage(); // and its card scan
     qmr::fuzz::FuzzHost::EndInput();
     return 0;
 }
