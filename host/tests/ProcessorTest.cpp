@@ -81,11 +81,9 @@ TEST(Processor, zone_offsets_are_read_from_the_zone_names) {
     struct Case {
         const wchar_t* name;
         int minutes;
-    } cases[] = {{L"(GMT+08:00) Beijing", 480},
-                 {L"(UTC-05:30) Somewhere", -330},
-                 {L"(GMT) London", 0},
-                 {L"(GMT+0x:00) Broken", 0},
-                 {L"Beijing", 0}};
+    } cases[] = {{L"(GMT+08:00) Beijing", 480}, {L"(UTC-05:30) Somewhere", -330},
+                 {L"(GMT-4:30) Caracas", -270}, {L"(GMT) London", 0},
+                 {L"(GMT+0x:00) Broken", 0},    {L"Beijing", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(CHostProcessor::ZoneOffsetMinutes(c.name), c.minutes) << qmr::Utf8FromWide(c.name);
 }
