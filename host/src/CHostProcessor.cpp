@@ -308,6 +308,8 @@ STDMETHODIMP_(int) CHostProcessor::ChangeTimeZone(SYSTEMTIME* result, int zone, 
         return 1;
     m_zone = m_zones[static_cast<size_t>(zone)];
     WriteText(L"TimeZone", m_zone);
+    // The unit follows at once, also for a zone the page finds no index for.
+    unit::SimUnit::Instance().SetZone(ZoneOffsetMinutes(m_zone));
     *result = shown;
     return 0;
 }

@@ -668,7 +668,8 @@ bool SimUnit::SetZone(int minutesEast) {
     const int64_t index = ZoneIndexOfOffset(minutesEast);
     if (index < 0)
         return false;
-    m_impl->state.SetInt("time.zone", index);
+    if (m_impl->state.Int("time.zone") != index)
+        m_impl->state.SetInt("time.zone", index);
     return true;
 }
 
