@@ -129,8 +129,9 @@ function(qmr_add_screenshot_tests)
 endfunction()
 
 # qmr_public_library(target): a shared library other libraries and programs link: every symbol keeps its
-# default visibility, and its own calls bind inside it at link time rather than through the loader.
+# default visibility, its own calls bind inside it at link time rather than through the loader, and it links
+# with no undefined symbols (a library loaded at run time, such as SDL2, is called through its own pointers).
 function(qmr_public_library target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions -Wl,--no-undefined)
 endfunction()
