@@ -60,4 +60,22 @@ TEST(DeviceLanguages, every_language_file_has_every_text_in_every_offered_langua
     EXPECT_GE(files, 10u); // the device's language files were found
 }
 
+// The touch-calibration page asks for a tap on its button, whose text is "OK" in every language.
+TEST(DeviceLanguages, the_calibration_prompt_names_the_text_of_its_button_in_every_offered_language) {
+    AssembledDeviceHost rig;
+    ASSERT_TRUE(rig.Start()) << rig.error;
+    for (const std::wstring& language : rig.OfferedLanguages()) {
+        ASSERT_EQ(S_OK, rig.host.Processor()->ChangeLanguage(language.c_str()));
+        ASSERT_TRUE(rig.Run({"switch 14", "wait 300"})) << rig.error;
+        IQMRCtrlBase* button = rig.host.ShownCtrl(1554);
+        IQMRCtrlBase* prompt = rig.host.ShownCtrl(1557);
+        ASSERT_TRUE(button != nullptr && prompt != nullptr);
+        const std::wstring& caption = button->GetCtrlState()->text;
+        ASSERT_FALSE(caption.empty());
+        EXPECT_NE(std::wstring::npos, prompt->GetCtrlState()->text.find(caption))
+            << qmr::Utf8FromWide(language) << ": \"" << qmr::Utf8FromWide(prompt->GetCtrlState()->text)
+            << "\" does not name the button \"" << qmr::Utf8FromWide(caption) << "\"";
+    }
+}
+
 } // namespace
