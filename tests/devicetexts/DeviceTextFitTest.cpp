@@ -56,6 +56,34 @@ std::vector<Scene> Scenes(const std::vector<UINT>& subPages) {
                       {"switch 20", "wait 300", "wifi card off", "wait 300"},
                       kSettingsPage,
                       {"wifi card on"}});
+    // Views a touch or a report brings up on a sub-page.
+    scenes.push_back(
+        {"sub-page 3 browsing the card", {"switch 3", "wait 100", "tap 1610", "wait 100"}, kSettingsPage});
+    scenes.push_back({"sub-page 3 without a card",
+                      {"switch 3", "wait 100", "card out", "tap 1610", "wait 3600"},
+                      kSettingsPage,
+                      {"card in"}});
+    scenes.push_back(
+        {"sub-page 5 in factory mode", {"switch 5", "wait 300", "tap 1900", "wait 300"}, kSettingsPage});
+    for (int state = 1; state <= 10; ++state)
+        scenes.push_back({"sub-page 9 in key state " + std::to_string(state),
+                          {"switch 9", "wait 10",
+                           "report setting 239 bytes 0" + std::string(1, "0123456789A"[state]), "wait 300"},
+                          kSettingsPage});
+    scenes.push_back(
+        {"sub-page 15 on its seat tab",
+         {"switch 15", "wait 10",
+          "report audio 224 bytes "
+          "140E2800040C00000100000001000000010000000100000001000000010000000100000001000000010000000100"
+          "0000010000000100000000000000",
+          "report audio 12 int 1", "tap 4832", "wait 300"},
+         kSettingsPage});
+    scenes.push_back({"sub-page 20 with its keyboard",
+                      {"switch 20", "wait 300", "touch 300 94", "tap 6169"},
+                      kSettingsPage});
+    scenes.push_back({"sub-page 20 with its symbol keyboard",
+                      {"switch 20", "wait 300", "touch 300 94", "tap 6169", "tap 6277", "tap 6277"},
+                      kSettingsPage});
     for (int kind = 1; kind <= 38; ++kind)
         scenes.push_back({"tip kind " + std::to_string(kind),
                           {"switch 15", "wait 300", "tip 1 " + std::to_string(kind) + " 0 0 0 0", "wait 200"},
