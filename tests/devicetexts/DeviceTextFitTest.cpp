@@ -101,15 +101,16 @@ std::vector<Scene> Scenes(const std::vector<UINT>& subPages) {
                           {"switch 15", "wait 300", "tip 1 32 0 0 0 0", "wait 100",
                            "report bluetooth 63 int " + std::to_string(line), "wait 100"},
                           kTipPage});
-    // Each media source's name in the media tip and in the source text lines, its line after a source
-    // that clears the line's parts (a source keeps the parts it does not report).
+    // Each media source's name in the media tip and in the source text lines (code 17 the source, code 21
+    // the label of kind 33), its line after a source that clears the line's parts (a source keeps the parts
+    // it does not report).
     for (int source : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 19, 20, 23, 26, 27, 28})
         for (int kind : {24, 33, 34})
-            scenes.push_back(
-                {"tip kind " + std::to_string(kind) + " for source " + std::to_string(source),
-                 {"switch 15", "wait 300", "tip 1 " + std::to_string(kind) + " 0 0 0 0",
-                  "report comm 17 int 6", "report comm 17 int " + std::to_string(source), "wait 200"},
-                 kTipPage});
+            scenes.push_back({"tip kind " + std::to_string(kind) + " for source " + std::to_string(source),
+                              {"switch 15", "wait 300", "tip 1 " + std::to_string(kind) + " 0 0 0 0",
+                               "report comm 17 int 6", "report comm 17 int " + std::to_string(source),
+                               "report comm 21 int " + std::to_string(source), "wait 200"},
+                              kTipPage});
     return scenes;
 }
 
