@@ -164,5 +164,6 @@ endfunction()
 # with no undefined symbols (a library loaded at run time, such as SDL2, is called through its own pointers).
 function(qmr_public_library target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  qmr_no_undefined(${target})
 endfunction()
