@@ -1,10 +1,13 @@
 // ScriptRunner: parses script lines and drives the host with them.
 #include "qmr/host/ScriptRunner.h"
 
+#include "qmr/host/TipKinds.h"
+
 #include <qmr/debuglog.h>
 #include <qmr/text.h>
 #include <qmr/unit/SimUnit.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -231,10 +234,23 @@ bool WifiLine(const std::vector<std::string>& w, std::string& error) {
 
 } // namespace
 
+bool ScriptRunner::StopAsked() {
+    if (m_stop && m_stop()) {
+        m_stopped = true;
+        return true;
+    }
+    return false;
+}
+
+void ScriptRunner::Warn(const std::string& what) {
+    m_warnings.push_back((m_line > 0 ? "line " + std::to_string(m_line) + ": " : std::string()) + what);
+}
+
 bool ScriptRunner::Run(std::istream& in, std::string& error) {
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    m_stopped = false;
+    while (!StopAsked() && std::getline(in, line)) {
         ++number;
         m_line = number;
         std::string why;
@@ -243,6 +259,9 @@ bool ScriptRunner::Run(std::istream& in, std::string& error) {
             return false;
         }
     }
+    // A signal may have ended the read itself.
+    StopAsked();
+    m_stoppedAfter = m_stopped ? number : 0;
     return true;
 }
 
@@ -313,8 +332,7 @@ bool ScriptRunner::Switch(const Words& w, std::string& error) {
     m_host.Turn();
     m_host.NoteStep("switch " + w[1]);
     if (!m_host.SubPageShown())
-        m_warnings.push_back((m_line > 0 ? "line " + std::to_string(m_line) + ": " : std::string()) +
-                             "switch " + w[1] + " shows no sub-page (a number no page has)");
+        Warn("switch " + w[1] + " shows no sub-page (a number no page has)");
     return true;
 }
 
@@ -423,7 +441,13 @@ bool ScriptRunner::Tip(const Words& w, std::string& error) {
         command.show[i] = static_cast<int>(show);
         command.kind[i] = static_cast<int>(kind);
     }
-    return m_host.TipCommand(command, error);
+    if (!m_host.TipCommand(command, error))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (command.show[i] != 0 && command.kind[i] != 0 && !TipKinds::Known(command.kind[i]))
+            Warn("tip kind " + std::to_string(command.kind[i]) + " in slot " + std::to_string(i) +
+                 " is not one the tip strip has (" + TipKinds::List() + ")");
+    return true;
 }
 
 bool ScriptRunner::IconBar(const Words& w, std::string& error) {
@@ -455,10 +479,16 @@ bool ScriptRunner::Wait(const Words& w, std::string& error) {
         error = "bad time '" + w[1] + "'";
         return false;
     }
-    if (!m_host.Wait(static_cast<uint64_t>(a))) {
-        error = "wait needs the virtual clock";
-        return false;
-    }
+    // In slices, so a stop asked for cuts a long wait short.
+    constexpr long long kSlice = 1000;
+    do {
+        const long long step = std::min(a, kSlice);
+        if (!m_host.Wait(static_cast<uint64_t>(step))) {
+            error = "wait needs the virtual clock";
+            return false;
+        }
+        a -= step;
+    } while (a > 0 && !StopAsked());
     return true;
 }
 
@@ -468,8 +498,19 @@ bool ScriptRunner::Settle(const Words& w, std::string& error) {
         error = "bad time '" + w[1] + "'";
         return false;
     }
-    if (!m_host.Settle(static_cast<uint64_t>(a)))
-        qmr::debuglog::Write(L"[host] settle " + qmr::WideFromUtf8(w[1]) + L": still busy at the end\r\n");
+    // In slices, so a stop asked for cuts a long settle short; a quiet slice ends it, as one call would.
+    constexpr long long kSlice = 250;
+    for (;;) {
+        const long long step = std::min(a, kSlice);
+        if (m_host.Settle(static_cast<uint64_t>(step)))
+            return true;
+        a -= step;
+        if (a <= 0)
+            break;
+        if (StopAsked())
+            return true;
+    }
+    qmr::debuglog::Write(L"[host] settle " + qmr::WideFromUtf8(w[1]) + L": still busy at the end\r\n");
     return true;
 }
 

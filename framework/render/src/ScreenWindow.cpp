@@ -25,6 +25,13 @@ bool ScreenWindow::Open(const std::string& title, int width, int height, std::st
         return false;
     }
     m_sdl = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        error = std::string("no display (SDL found only its invisible \"") + driver + "\" driver)";
+        return false;
+    }
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
     if (window == nullptr) {
@@ -48,13 +55,17 @@ bool ScreenWindow::Open(const std::string& title, int width, int height, std::st
     return true;
 }
 
-bool ScreenWindow::Poll(std::vector<Touch>& touches) {
+bool ScreenWindow::Poll(std::vector<Touch>& touches, std::vector<std::string>* keys) {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
             open = false;
+            break;
+        case SDL_KEYDOWN:
+            if (keys != nullptr)
+                keys->push_back(SDL_GetKeyName(e.key.keysym.sym));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
@@ -77,6 +88,11 @@ bool ScreenWindow::Poll(std::vector<Touch>& touches) {
         }
     }
     return open;
+}
+
+void ScreenWindow::SetTitle(const std::string& title) {
+    if (m_window != nullptr)
+        SDL_SetWindowTitle(static_cast<SDL_Window*>(m_window), title.c_str());
 }
 
 void ScreenWindow::Present(const Renderer& renderer) {
