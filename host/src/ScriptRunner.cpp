@@ -196,7 +196,7 @@ bool Decimal(const std::string& word, double& out, double low, double high) {
     return true;
 }
 
-// "wifi add NAME AUTH ENCRYPTION SIGNAL" | "wifi remove NAME" | "wifi card on|off": the unit's networks and
+// "wifi add NAME AUTH ENC SIGNAL" | "wifi remove NAME" | "wifi card on|off": the unit's networks and
 // card; NAME is a word or "...".
 bool WifiLine(const std::vector<std::string>& w, std::string& error) {
     auto name = [&](const std::string& word) {
@@ -207,7 +207,12 @@ bool WifiLine(const std::vector<std::string>& w, std::string& error) {
         long long auth = 0, encryption = 0, signal = 0;
         if (!Number(w[3], auth, 0, 255) || !Number(w[4], encryption, 0, 255) ||
             !Number(w[5], signal, -200, 0)) {
-            error = "wifi add takes NAME AUTH ENCRYPTION SIGNAL (0-255, 0-255, -200-0 dBm)";
+            error =
+                "wifi add takes NAME AUTH ENC SIGNAL, numbers: AUTH the authentication mode (0 open, 1 "
+                "shared, "
+                "2 auto, 3 WPA, 4 WPA-PSK, 5 WPA-none, 6 WPA2, 7 WPA2-PSK; up to 255), ENC the encryption "
+                "status (0 WEP, 1 none, 2-3 WEP without key or support, 4-5 TKIP, 6-7 AES; up to 255), "
+                "SIGNAL dBm (-200 to 0)";
             return false;
         }
         if (!unit.AddWifiNetwork(name(w[2]), static_cast<int>(auth), static_cast<int>(encryption),
@@ -228,7 +233,7 @@ bool WifiLine(const std::vector<std::string>& w, std::string& error) {
         unit.SetWifiCard(w[2] == "on");
         return true;
     }
-    error = "wifi takes add NAME AUTH ENCRYPTION SIGNAL, remove NAME or card on|off";
+    error = "wifi takes add NAME AUTH ENC SIGNAL, remove NAME or card on|off";
     return false;
 }
 
@@ -280,8 +285,7 @@ const ScriptRunner::Verb ScriptRunner::kVerbs[] = {
     {"answer-get", 4, 4, "answer-get takes SERVER KIND int N or bytes HEX", &ScriptRunner::AnswerGet},
     {"tip", 6, 6, nullptr, &ScriptRunner::Tip},
     {"iconbar", 1, 1, "iconbar takes on or off", &ScriptRunner::IconBar},
-    {"wifi", 2, 5, "wifi takes add NAME AUTH ENCRYPTION SIGNAL, remove NAME or card on|off",
-     &ScriptRunner::Wifi},
+    {"wifi", 2, 5, "wifi takes add NAME AUTH ENC SIGNAL, remove NAME or card on|off", &ScriptRunner::Wifi},
     {"gps", 3, 3, "gps takes LATITUDE LONGITUDE SPEED (degrees -90-90, -180-180, km/h 0-2000)",
      &ScriptRunner::Gps},
     {"wait", 1, 1, nullptr, &ScriptRunner::Wait},
