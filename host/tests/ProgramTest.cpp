@@ -196,6 +196,18 @@ TEST(Program, without_a_display_the_window_is_refused_at_once_with_status_3) {
     EXPECT_NE(unreachable.Err().find("run under a display"), std::string::npos) << unreachable.Err();
 }
 
+TEST(Program, the_window_says_how_to_get_its_keys_and_ends_without_a_summary) {
+    ProgramDevice d;
+    // SDL's invisible driver, asked for by name, stands in for a display.
+    Program p({"--device", d.Root()}, {"SDL_VIDEODRIVER=dummy", "QMR_LOG"});
+    ASSERT_TRUE(p.WaitForOutput("qmrhost: the screen window is open (F1 lists its keys, Esc quits)\n"))
+        << p.Err();
+    p.Signal(SIGINT);
+    EXPECT_EQ(p.Wait(), 128 + SIGINT);
+    EXPECT_EQ(p.Err(), "qmrhost: stopped by SIGINT; the device is saved\n");
+    EXPECT_EQ(p.Out().find("controls drawn"), std::string::npos) << p.Out();
+}
+
 TEST(Program, the_debug_log_goes_to_the_device_unless_asked_and_the_first_line_says_where) {
     ProgramDevice d;
     const std::string script = d.Script("a.script", "switch 3\n");
