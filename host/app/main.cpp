@@ -1,6 +1,7 @@
 // qmrhost: the host shell stand-in; loads the device's page plug-ins and runs a script against them, or
 // shows the screen in a window.
 #include "qmr/host/CommandLine.h"
+#include "qmr/host/DeviceCopy.h"
 #include "qmr/host/DeviceLock.h"
 #include "qmr/host/Host.h"
 #include "qmr/host/ScriptRunner.h"
@@ -87,35 +88,6 @@ std::string DefaultDevice(std::string& whence) {
     return !ec && !relative.empty() && relative.native().rfind("..", 0) != 0 ? relative.string()
                                                                              : device.string();
 }
-
-// A copy of the device in a temporary folder for a read-only run, removed with this object.
-class DeviceCopy {
-public:
-    ~DeviceCopy() {
-        std::error_code ec;
-        if (!m_folder.empty())
-            fs::remove_all(m_folder, ec);
-    }
-    bool Make(const std::string& device, std::string& error) {
-        std::string pattern = (fs::temp_directory_path() / "qmrhost-read-only-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            error = "cannot make a folder for the read-only copy: " + std::string(std::strerror(errno));
-            return false;
-        }
-        m_folder = pattern;
-        std::error_code ec;
-        fs::copy(device, m_folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-        if (ec) {
-            error = "cannot copy the device " + device + " for a read-only run: " + ec.message();
-            return false;
-        }
-        return true;
-    }
-    const std::string& Folder() const { return m_folder; }
-
-private:
-    std::string m_folder;
-};
 
 // Where the debug log goes; false with one line when the file can't be written. `where` says it in words.
 bool ChooseLog(const HostOptions& options, const std::string& device, std::string& where,
@@ -282,7 +254,7 @@ int main(int argc, char** argv) {
     }
     if (!CheckDevice(device, error))
         return Fail(kBadDevice, error);
-    DeviceCopy copy;
+    qmr::host::DeviceCopy copy;
     qmr::host::DeviceLock lock;
     if (options.readOnly) {
         if (!copy.Make(device, error))
