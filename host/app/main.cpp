@@ -151,6 +151,11 @@ const char* const kNoDisplayHint =
 
 // The screen in a window on the real clock until it is closed; the mouse is the finger, WindowKeys the keys.
 int RunWindow(qmr::host::Host& host, const HostOptions& options) {
+    // With only one kind of display named, SDL tries no other (which would print its own complaints).
+    const bool x11 = std::getenv("DISPLAY") != nullptr && *std::getenv("DISPLAY") != '\0';
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr && *std::getenv("WAYLAND_DISPLAY") != '\0';
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && x11 != wayland)
+        setenv("SDL_VIDEODRIVER", x11 ? "x11" : "wayland", 1);
     qmr::render::ScreenWindow window;
     std::string error;
     if (!window.Open("qmrhost", qmr::render::kScreenWidth, qmr::render::kScreenHeight, error))

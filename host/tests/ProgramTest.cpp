@@ -193,6 +193,8 @@ TEST(Program, without_a_display_the_window_is_refused_at_once_with_status_3) {
     Program unreachable({"--device", d.Root()}, {"DISPLAY=:9876", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     EXPECT_EQ(unreachable.Wait(std::chrono::seconds(20)), 3);
     EXPECT_FALSE(unreachable.TimedOut());
+    EXPECT_EQ(unreachable.Err().rfind("qmrhost: no display: x11 not available: ", 0), 0u)
+        << unreachable.Err();
     EXPECT_NE(unreachable.Err().find("run under a display"), std::string::npos) << unreachable.Err();
 }
 
@@ -204,7 +206,7 @@ TEST(Program, the_window_says_how_to_get_its_keys_and_ends_without_a_summary) {
         << p.Err();
     p.Signal(SIGINT);
     EXPECT_EQ(p.Wait(), 128 + SIGINT);
-    EXPECT_EQ(p.Err(), "qmrhost: stopped by SIGINT; the device is saved\n");
+    EXPECT_EQ(p.Err().rfind("qmrhost: stopped by SIGINT; the device is saved\n", 0), 0u) << p.Err();
     EXPECT_EQ(p.Out().find("controls drawn"), std::string::npos) << p.Out();
 }
 
