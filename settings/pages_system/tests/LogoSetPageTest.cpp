@@ -9,6 +9,7 @@
 #include "SettingTestSupport.h"
 
 #include "qmr/files.h"
+#include "qmr/testing/PictureBytes.h"
 #include "qmr/testing/CtrlStateOf.h"
 
 #include <gtest/gtest.h>
@@ -124,25 +125,11 @@ HWND MakeForwardingWindow() {
                            nullptr);
 }
 
-// A bitmap file's headers (and a few pixel bytes): BMP signature, width, height, bits per pixel.
+// A whole bitmap file of one colour: width, height (negative: stored top-down), bits per pixel.
 std::string Bmp(int width, int height, int bits) {
-    std::string b(54 + 16, '\0');
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(height));
-    b[26] = 1;
-    b[28] = static_cast<char>(bits);
-    for (size_t i = 54; i < b.size(); ++i)
-        b[i] = static_cast<char>(i);
-    return b;
+    return qmr::testing::BmpBytes(width, std::abs(height), 0x3C7AD8, bits,
+                                  height < 0 ? qmr::testing::BmpRows::TopDown
+                                             : qmr::testing::BmpRows::BottomUp);
 }
 
 std::string Png(uint32_t width, uint32_t height, bool signature = true) {
@@ -467,8 +454,12 @@ TEST_F(LogoPageTest, the_scan_offers_800x480_bitmaps_under_the_cards_logo_folder
 }
 
 TEST_F(LogoPageTest, closing_the_page_while_the_scan_runs_stops_it_and_waits_for_it) {
-    for (int i = 0; i < 200; ++i)
-        m_device.writeFile("Storagecard/CarLogos/f" + std::to_string(i) + "/logo.bmp", Bmp(800, 480, 24));
+    // Black 800 x 480 pictures, sparse beyond their headers.
+    for (int i = 0; i < 200; ++i) {
+        const std::string relative = "Storagecard/CarLogos/f" + std::to_string(i) + "/logo.bmp";
+        m_device.writeFile(relative, Bmp(800, 480, 24).substr(0, 54));
+        std::filesystem::resize_file(m_device.fs() / relative, 54 + 800 * 480 * 3);
+    }
     const stLogoEnableMap map = MapOf(2);
     Open(&map);
     Close(); // waits for the scan; a scan that went on would append to a deleted page
@@ -554,7 +545,8 @@ TEST_F(LogoPageTest, a_failed_load_or_write_or_an_unlisted_position_changes_noth
         const char* what;
         std::function<void()> arrange;
     } cases[] = {
-        {"the volume is full", [] { qmr::SetFreeSpaceOverride(60); }}, // the picture is 70 bytes
+        {"the volume is full",
+         [] { qmr::SetFreeSpaceOverride(1'000'000); }}, // the picture is 1,152,054 bytes
         {"the logo folder is a file",
          [this] {
              std::filesystem::remove_all(m_device.fs() / "QMRFlash/$QMR$/Logo");
