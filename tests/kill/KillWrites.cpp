@@ -97,6 +97,7 @@ long PictureVersion(const WCHAR* path, DWORD skip) {
     if (!read)
         return -2;
     bytes.resize(got);
+    bytes.erase(bytes.find_last_not_of('\0') + 1); // the black pixels after a wallpaper's text
     return VersionOf(std::wstring(bytes.begin(), bytes.end()));
 }
 
