@@ -421,6 +421,13 @@ TEST_F(LogoPageTest, the_scan_offers_800x480_bitmaps_under_the_cards_logo_folder
     m_device.writeFile("Storagecard/CarLogos/thirtytwo.bmp", Bmp(800, 480, 32));
     m_device.writeFile("Storagecard/CarLogos/topdown.bmp", Bmp(800, -480, 24));
     m_device.writeFile("Storagecard/CarLogos/picture.png", Png(800, 480));
+    // Only whole pictures no larger than 800 x 480 can be.
+    m_device.writeFile("Storagecard/CarLogos/headeronly.bmp", ok.substr(0, 54));
+    m_device.writeFile("Storagecard/CarLogos/cut.bmp", ok.substr(0, ok.size() - 2400));
+    m_device.writeFile("Storagecard/CarLogos/grown.bmp", ok.substr(0, 54));
+    std::filesystem::resize_file(m_device.fs() / "Storagecard/CarLogos/grown.bmp", 2'000'000);
+    m_device.writeFile("Storagecard/CarLogos/fields.bmp",
+                       qmr::testing::BmpBitFieldsBytes(800, 480, 0x00FF00, qmr::testing::BitFields::Rgb565));
     m_device.writeFile("Storagecard/CarLogos/bmp.txt", ok);
     m_device.writeFile("Storagecard/CarLogos/hidden/d.bmp", ok);
     m_device.writeFile("Storagecard/CarLogos/readonly/e.bmp", ok);
@@ -441,14 +448,14 @@ TEST_F(LogoPageTest, the_scan_offers_800x480_bitmaps_under_the_cards_logo_folder
     for (const CString& path : m_page->UserLogos())
         found.push_back(static_cast<const WCHAR*>(path));
     std::sort(found.begin() + 1, found.end());
-    EXPECT_EQ(
-        (std::vector<std::wstring>{L"\\NANDFlash\\DefineLogoShow.bmp", L"\\Storagecard\\CarLogos\\B.BMP",
-                                   L"\\Storagecard\\CarLogos\\a.bmp", L"\\Storagecard\\CarLogos\\deep\\c.bmp",
-                                   L"\\Storagecard\\CarLogos\\readonly\\e.bmp"}),
-        found);
-    EXPECT_EQ(7, m_page->TotalCount());
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"\\NANDFlash\\DefineLogoShow.bmp", L"\\Storagecard\\CarLogos\\B.BMP",
+                  L"\\Storagecard\\CarLogos\\a.bmp", L"\\Storagecard\\CarLogos\\deep\\c.bmp",
+                  L"\\Storagecard\\CarLogos\\fields.bmp", L"\\Storagecard\\CarLogos\\readonly\\e.bmp"}),
+              found);
+    EXPECT_EQ(8, m_page->TotalCount());
     // The screen was refreshed when the scan ended.
-    EXPECT_EQ(L"-", Tiles()[7]);
+    EXPECT_EQ(L"-", Tiles()[8]);
     EXPECT_EQ(L"thumb \\NANDFlash\\DefineLogoShow.bmp 800x480>100x60", Tiles()[2]);
     EXPECT_NE(L"-", Tiles()[6]);
 }
@@ -554,6 +561,17 @@ TEST_F(LogoPageTest, a_failed_load_or_write_or_an_unlisted_position_changes_noth
          }},
         {"the picture left the card",
          [this] { std::filesystem::remove(m_device.fs() / "Storagecard/CarLogos/mine.bmp"); }},
+        // The loader hands over what the file holds now: only a whole picture replaces the logo.
+        {"the picture now holds only its header",
+         [this] { m_device.writeFile("Storagecard/CarLogos/mine.bmp", Bmp(800, 480, 24).substr(0, 54)); }},
+        {"the picture was cut short",
+         [this] {
+             m_device.writeFile("Storagecard/CarLogos/mine.bmp", Bmp(800, 480, 24).substr(0, 500000));
+         }},
+        {"the picture grew past an 800x480 one",
+         [this] {
+             std::filesystem::resize_file(m_device.fs() / "Storagecard/CarLogos/mine.bmp", 2'000'000);
+         }},
     };
     const stLogoEnableMap map = MapOf(3);
     for (const Case& c : cases) {
