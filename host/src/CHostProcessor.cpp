@@ -14,8 +14,9 @@ constexpr const WCHAR* kSystemKey = L"Software\\QMR\\Shell\\System";
 
 const std::vector<std::wstring> kDefaultVersions = {
     L"QMR-0000-0000-0001", L"1.0.0", L"262144", L"524288", L"4 GB", L"8 GB"};
-const std::vector<std::wstring> kDefaultLanguages = {L"English", L"Chinese", L"German",
-                                                     L"French",  L"Spanish", L"Russian"};
+// The languages the device's language files hold every text in; a device whose files hold more names
+// them in "Languages".
+const std::vector<std::wstring> kDefaultLanguages = {L"English", L"Chinese"};
 const std::vector<std::wstring> kDefaultZones = {
     L"(GMT-08:00) Pacific Time", L"(GMT-05:00) Eastern Time", L"(GMT) London",        L"(GMT+01:00) Berlin",
     L"(GMT+03:00) Moscow",       L"(GMT+05:30) New Delhi",    L"(GMT+08:00) Beijing", L"(GMT+09:00) Tokyo"};

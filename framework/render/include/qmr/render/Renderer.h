@@ -4,6 +4,7 @@
 #include <QMRCtrlBase.h>
 #include <QMRCtrlState.h>
 
+#include "DrawnText.h"
 #include "SkinImages.h"
 
 #include <map>
@@ -72,6 +73,8 @@ public:
     bool WritePng(const std::string& path, std::string& error) const;
 
     SkinImages& Skins() { return m_skins; }
+    // Every text the following paints draw is appended here, with its laid-out size (null: none).
+    void RecordTexts(std::vector<DrawnText>* log) { m_textLog = log; }
 
 private:
     struct Drawn {
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<TextPainter> m_text;
     std::map<const IQMRCtrlBase*, Drawn> m_drawn;
     RECT m_pending = {};
+    std::vector<DrawnText>* m_textLog = nullptr;
 };
 
 // Whether a control is drawn: shown, on a shown page and attached.
