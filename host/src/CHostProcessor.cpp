@@ -4,6 +4,7 @@
 #include <afx.h>
 
 #include <QMRPage.h>
+#include <qmr/unit/SimUnit.h>
 
 #include <cwchar>
 
@@ -124,6 +125,8 @@ CHostProcessor::CHostProcessor() : m_gps(GpsSatellites(), ReadDword(L"GpsAcquire
     m_versions = ReadList(L"Versions", kDefaultVersions);
     m_zones = ReadList(L"TimeZones", kDefaultZones);
     m_zone = ReadText(L"TimeZone", L"(GMT+08:00) Beijing");
+    // The unit reckons its local time in the shell's zone from the start.
+    unit::SimUnit::Instance().SetZone(ZoneOffsetMinutes(m_zone));
     LoadLanguages();
 }
 
@@ -261,20 +264,22 @@ CHostProcessor::RetrieveTimeDateOptionParam(CStringArray& zoneNames, CString& cu
 }
 
 int CHostProcessor::ZoneOffsetMinutes(const std::wstring& name) {
-    // "(GMT+08:00) ..." / "(UTC-05:30) ..."; "(GMT) ..." is 0.
-    if (name.size() < 11 || name[0] != L'(' ||
+    // "(GMT+08:00) ..." / "(UTC-05:30) ..." / "(GMT-4:30) ..."; "(GMT) ..." is 0.
+    if (name.size() < 10 || name[0] != L'(' ||
         (name.compare(1, 3, L"GMT") != 0 && name.compare(1, 3, L"UTC") != 0))
         return 0;
     WCHAR sign = name[4];
-    if ((sign != L'+' && sign != L'-') || name[7] != L':')
+    if (sign != L'+' && sign != L'-')
         return 0;
     auto digit = [&](size_t i) {
-        return name[i] >= L'0' && name[i] <= L'9' ? static_cast<int>(name[i] - L'0') : -1;
+        return i < name.size() && name[i] >= L'0' && name[i] <= L'9' ? static_cast<int>(name[i] - L'0') : -1;
     };
-    int h1 = digit(5), h2 = digit(6), m1 = digit(8), m2 = digit(9);
-    if (h1 < 0 || h2 < 0 || m1 < 0 || m2 < 0)
+    const size_t colon = digit(6) >= 0 ? 7 : 6; // one or two hour digits
+    int hours = colon == 7 ? digit(5) * 10 + digit(6) : digit(5);
+    int m1 = digit(colon + 1), m2 = digit(colon + 2);
+    if (digit(5) < 0 || colon >= name.size() || name[colon] != L':' || m1 < 0 || m2 < 0)
         return 0;
-    int minutes = (h1 * 10 + h2) * 60 + m1 * 10 + m2;
+    int minutes = hours * 60 + m1 * 10 + m2;
     return sign == L'-' ? -minutes : minutes;
 }
 
@@ -283,8 +288,8 @@ STDMETHODIMP CHostProcessor::GetZoneLocalTime(SYSTEMTIME* time, int zone) {
         return E_POINTER;
     if (zone < 0 || static_cast<size_t>(zone) >= m_zones.size())
         return E_INVALIDARG;
-    SYSTEMTIME utc = {};
-    GetSystemTime(&utc);
+    // One clock for the unit and the shell: the unit's, which keeps what the date and time page set.
+    SYSTEMTIME utc = unit::SimUnit::Instance().UtcTime();
     FILETIME ft = {};
     if (!SystemTimeToFileTime(&utc, &ft))
         return E_FAIL;
@@ -304,6 +309,8 @@ STDMETHODIMP_(int) CHostProcessor::ChangeTimeZone(SYSTEMTIME* result, int zone, 
         return 1;
     m_zone = m_zones[static_cast<size_t>(zone)];
     WriteText(L"TimeZone", m_zone);
+    // The unit follows at once, also for a zone the page finds no index for.
+    unit::SimUnit::Instance().SetZone(ZoneOffsetMinutes(m_zone));
     *result = shown;
     return 0;
 }

@@ -197,7 +197,8 @@ bool Host::Start(std::string& error) {
 }
 
 void Host::ReportGps() {
-    if (m_processor == nullptr || !m_processor->Gps().HasFix())
+    // Searching or with a fix: the monitor tells the receiver's state either way.
+    if (m_processor == nullptr)
         return;
     if (unit::SimUnit::Instance().Inject(unit::Server::Setting,
                                          unit::Report::GpsMonitor(m_processor->Gps().MonitorTexts())))

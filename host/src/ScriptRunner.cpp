@@ -6,6 +6,7 @@
 #include <qmr/unit/SimUnit.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -229,6 +230,57 @@ bool WifiLine(const std::vector<std::string>& w, std::string& error) {
     return false;
 }
 
+// "call incoming NAME [NUMBER]" | "call answer" | "call hangup": the unit's bluetooth call; NAME and
+// NUMBER are words or "...".
+bool CallLine(const std::vector<std::string>& w, std::string& error) {
+    unit::SimUnit& unit = unit::SimUnit::Instance();
+    if (w[1] == "incoming" && (w.size() == 3 || w.size() == 4)) {
+        std::wstring number = w.size() == 4 ? qmr::WideFromUtf8(Unquoted(w[3])) : L"";
+        if (!unit.IncomingCall(qmr::WideFromUtf8(Unquoted(w[2])), number)) {
+            error = "a call is on already";
+            return false;
+        }
+        return true;
+    }
+    if (w.size() == 2 && w[1] == "answer") {
+        if (!unit.AnswerCall()) {
+            error = "no incoming call to answer";
+            return false;
+        }
+        return true;
+    }
+    if (w.size() == 2 && w[1] == "hangup") {
+        if (!unit.HangUpCall()) {
+            error = "no call to hang up";
+            return false;
+        }
+        return true;
+    }
+    error = "call takes incoming NAME [NUMBER], answer or hangup";
+    return false;
+}
+
+// "YYYY-MM-DD" and "HH:MM" or "HH:MM:SS" as a SYSTEMTIME (the platform checks the date itself).
+bool DateAndTime(const std::string& date, const std::string& time, SYSTEMTIME& st) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char end = 0;
+    if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3)
+        return false;
+    const int fields = std::sscanf(time.c_str(), "%2d:%2d:%2d%c", &hour, &minute, &second, &end);
+    if (fields != 3 && !(fields == 2 && time.size() == 5))
+        return false;
+    if (year < 1601 || month < 1 || day < 1 || hour < 0 || minute < 0 || second < 0)
+        return false;
+    st = {};
+    st.wYear = static_cast<WORD>(year);
+    st.wMonth = static_cast<WORD>(month);
+    st.wDay = static_cast<WORD>(day);
+    st.wHour = static_cast<WORD>(hour);
+    st.wMinute = static_cast<WORD>(minute);
+    st.wSecond = static_cast<WORD>(second);
+    return true;
+}
+
 } // namespace
 
 bool ScriptRunner::Run(std::istream& in, std::string& error) {
@@ -265,6 +317,8 @@ const ScriptRunner::Verb ScriptRunner::kVerbs[] = {
      &ScriptRunner::Wifi},
     {"gps", 3, 3, "gps takes LATITUDE LONGITUDE SPEED (degrees -90-90, -180-180, km/h 0-2000)",
      &ScriptRunner::Gps},
+    {"call", 1, 3, "call takes incoming NAME [NUMBER], answer or hangup", &ScriptRunner::Call},
+    {"clock", 2, 2, "clock takes a UTC date and time: YYYY-MM-DD HH:MM[:SS]", &ScriptRunner::Clock},
     {"wait", 1, 1, nullptr, &ScriptRunner::Wait},
     {"settle", 1, 1, nullptr, &ScriptRunner::Settle},
     {"card", 1, 2, "card takes out or in, and optionally a folder", &ScriptRunner::Card},
@@ -446,6 +500,19 @@ bool ScriptRunner::Gps(const Words& w, std::string& error) {
         return false;
     }
     m_host.GpsFix(latitude, longitude, speed);
+    return true;
+}
+
+bool ScriptRunner::Call(const Words& w, std::string& error) {
+    return CallLine(w, error);
+}
+
+bool ScriptRunner::Clock(const Words& w, std::string& error) {
+    SYSTEMTIME st = {};
+    if (!DateAndTime(w[1], w[2], st) || !SetSystemTime(&st)) {
+        error = "clock takes a UTC date and time: YYYY-MM-DD HH:MM[:SS]";
+        return false;
+    }
     return true;
 }
 

@@ -44,6 +44,8 @@ private:
     bool IconBar(const Words& w, std::string& error);
     bool Wifi(const Words& w, std::string& error);
     bool Gps(const Words& w, std::string& error);
+    bool Call(const Words& w, std::string& error);
+    bool Clock(const Words& w, std::string& error);
     bool Wait(const Words& w, std::string& error);
     bool Settle(const Words& w, std::string& error);
     bool Card(const Words& w, std::string& error);
