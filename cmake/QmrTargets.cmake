@@ -133,5 +133,10 @@ endfunction()
 # with no undefined symbols (a library loaded at run time, such as SDL2, is called through its own pointers).
 function(qmr_public_library target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  # clang leaves the sanitizers' run-time out of shared libraries (the program brings it), so their symbols
+  # are undefined there.
+  if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (QMR_SANITIZE OR QMR_TSAN)))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()

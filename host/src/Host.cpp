@@ -721,7 +721,8 @@ std::string Host::PageSummary(const HostedPage& p, bool listDrawn) const {
             ++offPage;
             offPageSubPages.insert(s->subPageId);
         } else {
-            std::string item = std::to_string(s->id) + " " + qmr::frame::CtrlTypeName(s->type);
+            std::string item = (s->id == 0xFFFFFFFFu ? std::string("-1") : std::to_string(s->id)) + " " +
+                               qmr::frame::CtrlTypeName(s->type);
             if (!s->text.empty())
                 item += " \"" + qmr::Utf8FromWide(s->text) + "\"";
             drawn.push_back(item);

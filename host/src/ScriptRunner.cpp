@@ -1,10 +1,13 @@
 // ScriptRunner: parses script lines and drives the host with them.
 #include "qmr/host/ScriptRunner.h"
 
+#include "qmr/host/TipKinds.h"
+
 #include <qmr/debuglog.h>
 #include <qmr/text.h>
 #include <qmr/unit/SimUnit.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -194,7 +197,7 @@ bool Decimal(const std::string& word, double& out, double low, double high) {
     return true;
 }
 
-// "wifi add NAME AUTH ENCRYPTION SIGNAL" | "wifi remove NAME" | "wifi card on|off": the unit's networks and
+// "wifi add NAME AUTH ENC SIGNAL" | "wifi remove NAME" | "wifi card on|off": the unit's networks and
 // card; NAME is a word or "...".
 bool WifiLine(const std::vector<std::string>& w, std::string& error) {
     auto name = [&](const std::string& word) {
@@ -205,7 +208,12 @@ bool WifiLine(const std::vector<std::string>& w, std::string& error) {
         long long auth = 0, encryption = 0, signal = 0;
         if (!Number(w[3], auth, 0, 255) || !Number(w[4], encryption, 0, 255) ||
             !Number(w[5], signal, -200, 0)) {
-            error = "wifi add takes NAME AUTH ENCRYPTION SIGNAL (0-255, 0-255, -200-0 dBm)";
+            error =
+                "wifi add takes NAME AUTH ENC SIGNAL, numbers: AUTH the authentication mode (0 open, 1 "
+                "shared, "
+                "2 auto, 3 WPA, 4 WPA-PSK, 5 WPA-none, 6 WPA2, 7 WPA2-PSK; up to 255), ENC the encryption "
+                "status (0 WEP, 1 none, 2-3 WEP without key or support, 4-5 TKIP, 6-7 AES; up to 255), "
+                "SIGNAL dBm (-200 to 0)";
             return false;
         }
         if (!unit.AddWifiNetwork(name(w[2]), static_cast<int>(auth), static_cast<int>(encryption),
@@ -226,7 +234,7 @@ bool WifiLine(const std::vector<std::string>& w, std::string& error) {
         unit.SetWifiCard(w[2] == "on");
         return true;
     }
-    error = "wifi takes add NAME AUTH ENCRYPTION SIGNAL, remove NAME or card on|off";
+    error = "wifi takes add NAME AUTH ENC SIGNAL, remove NAME or card on|off";
     return false;
 }
 
@@ -283,10 +291,23 @@ bool DateAndTime(const std::string& date, const std::string& time, SYSTEMTIME& s
 
 } // namespace
 
+bool ScriptRunner::StopAsked() {
+    if (m_stop && m_stop()) {
+        m_stopped = true;
+        return true;
+    }
+    return false;
+}
+
+void ScriptRunner::Warn(const std::string& what) {
+    m_warnings.push_back((m_line > 0 ? "line " + std::to_string(m_line) + ": " : std::string()) + what);
+}
+
 bool ScriptRunner::Run(std::istream& in, std::string& error) {
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    m_stopped = false;
+    while (!StopAsked() && std::getline(in, line)) {
         ++number;
         m_line = number;
         std::string why;
@@ -295,6 +316,9 @@ bool ScriptRunner::Run(std::istream& in, std::string& error) {
             return false;
         }
     }
+    // A signal may have ended the read itself.
+    StopAsked();
+    m_stoppedAfter = m_stopped ? number : 0;
     return true;
 }
 
@@ -313,8 +337,7 @@ const ScriptRunner::Verb ScriptRunner::kVerbs[] = {
     {"answer-get", 4, 4, "answer-get takes SERVER KIND int N or bytes HEX", &ScriptRunner::AnswerGet},
     {"tip", 6, 6, nullptr, &ScriptRunner::Tip},
     {"iconbar", 1, 1, "iconbar takes on or off", &ScriptRunner::IconBar},
-    {"wifi", 2, 5, "wifi takes add NAME AUTH ENCRYPTION SIGNAL, remove NAME or card on|off",
-     &ScriptRunner::Wifi},
+    {"wifi", 2, 5, "wifi takes add NAME AUTH ENC SIGNAL, remove NAME or card on|off", &ScriptRunner::Wifi},
     {"gps", 3, 3, "gps takes LATITUDE LONGITUDE SPEED (degrees -90-90, -180-180, km/h 0-2000)",
      &ScriptRunner::Gps},
     {"call", 1, 3, "call takes incoming NAME [NUMBER], answer or hangup", &ScriptRunner::Call},
@@ -367,8 +390,7 @@ bool ScriptRunner::Switch(const Words& w, std::string& error) {
     m_host.Turn();
     m_host.NoteStep("switch " + w[1]);
     if (!m_host.SubPageShown())
-        m_warnings.push_back((m_line > 0 ? "line " + std::to_string(m_line) + ": " : std::string()) +
-                             "switch " + w[1] + " shows no sub-page (a number no page has)");
+        Warn("switch " + w[1] + " shows no sub-page (a number no page has)");
     return true;
 }
 
@@ -477,7 +499,13 @@ bool ScriptRunner::Tip(const Words& w, std::string& error) {
         command.show[i] = static_cast<int>(show);
         command.kind[i] = static_cast<int>(kind);
     }
-    return m_host.TipCommand(command, error);
+    if (!m_host.TipCommand(command, error))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (command.show[i] != 0 && command.kind[i] != 0 && !TipKinds::Known(command.kind[i]))
+            Warn("tip kind " + std::to_string(command.kind[i]) + " in slot " + std::to_string(i) +
+                 " is not one the tip strip has (" + TipKinds::List() + ")");
+    return true;
 }
 
 bool ScriptRunner::IconBar(const Words& w, std::string& error) {
@@ -522,10 +550,16 @@ bool ScriptRunner::Wait(const Words& w, std::string& error) {
         error = "bad time '" + w[1] + "'";
         return false;
     }
-    if (!m_host.Wait(static_cast<uint64_t>(a))) {
-        error = "wait needs the virtual clock";
-        return false;
-    }
+    // In slices, so a stop asked for cuts a long wait short.
+    constexpr long long kSlice = 1000;
+    do {
+        const long long step = std::min(a, kSlice);
+        if (!m_host.Wait(static_cast<uint64_t>(step))) {
+            error = "wait needs the virtual clock";
+            return false;
+        }
+        a -= step;
+    } while (a > 0 && !StopAsked());
     return true;
 }
 
@@ -535,8 +569,19 @@ bool ScriptRunner::Settle(const Words& w, std::string& error) {
         error = "bad time '" + w[1] + "'";
         return false;
     }
-    if (!m_host.Settle(static_cast<uint64_t>(a)))
-        qmr::debuglog::Write(L"[host] settle " + qmr::WideFromUtf8(w[1]) + L": still busy at the end\r\n");
+    // In slices, so a stop asked for cuts a long settle short; a quiet slice ends it, as one call would.
+    constexpr long long kSlice = 250;
+    for (;;) {
+        const long long step = std::min(a, kSlice);
+        if (m_host.Settle(static_cast<uint64_t>(step)))
+            return true;
+        a -= step;
+        if (a <= 0)
+            break;
+        if (StopAsked())
+            return true;
+    }
+    qmr::debuglog::Write(L"[host] settle " + qmr::WideFromUtf8(w[1]) + L": still busy at the end\r\n");
     return true;
 }
 

@@ -6,6 +6,10 @@
 #include "SdlLibrary.h"
 
 #include <cairo.h>
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace qmr::render {
 
@@ -33,6 +37,13 @@ bool ScreenWindow::Open(const std::string& title, int width, int height, std::st
         return false;
     }
     m_sdl = true;
+    const char* driver = sdl->SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || strcasecmp(asked, driver) != 0)) {
+        error = std::string("no display (SDL found only its invisible \"") + driver + "\" driver)";
+        return false;
+    }
     SDL_Window* window = sdl->SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                                width, height, 0);
     if (window == nullptr) {
@@ -56,13 +67,17 @@ bool ScreenWindow::Open(const std::string& title, int width, int height, std::st
     return true;
 }
 
-bool ScreenWindow::Poll(std::vector<Touch>& touches) {
+bool ScreenWindow::Poll(std::vector<Touch>& touches, std::vector<std::string>* keys) {
     SDL_Event e;
     bool open = true;
     while (sdl->SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
             open = false;
+            break;
+        case SDL_KEYDOWN:
+            if (keys != nullptr)
+                keys->push_back(sdl->SDL_GetKeyName(e.key.keysym.sym));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
@@ -85,6 +100,11 @@ bool ScreenWindow::Poll(std::vector<Touch>& touches) {
         }
     }
     return open;
+}
+
+void ScreenWindow::SetTitle(const std::string& title) {
+    if (m_window != nullptr)
+        sdl->SDL_SetWindowTitle(static_cast<SDL_Window*>(m_window), title.c_str());
 }
 
 void ScreenWindow::Present(const Renderer& renderer) {

@@ -13,6 +13,9 @@ namespace qmr::render {
     X(SDL_InitSubSystem)                                                                                     \
     X(SDL_QuitSubSystem)                                                                                     \
     X(SDL_GetError)                                                                                          \
+    X(SDL_GetCurrentVideoDriver)                                                                             \
+    X(SDL_GetKeyName)                                                                                        \
+    X(SDL_SetWindowTitle)                                                                                    \
     X(SDL_CreateWindow)                                                                                      \
     X(SDL_DestroyWindow)                                                                                     \
     X(SDL_CreateRenderer)                                                                                    \
