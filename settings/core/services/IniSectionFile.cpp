@@ -16,10 +16,6 @@ CString NewPath(const CString& path) {
     return NewFilePath(path);
 }
 
-bool Exists(const CString& path) {
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-}
-
 // Reads the whole of an open file. False for an empty, oversized or short file.
 bool ReadAll(CFile& file, ini::Units& text) {
     const ULONGLONG length = file.GetLength();
@@ -110,9 +106,7 @@ bool ReplaceText(const CString& path, const ini::Units& text) {
         return false;
     }
     if (!ReplaceWithNewFile(path)) {
-        // Kept when the old file could not be put back: then it is the text the readers find.
-        if (Exists(path))
-            DeleteFileW(NewPath(path));
+        DeleteFileW(NewPath(path)); // the old text is still whole at path
         return false;
     }
     return true;
