@@ -127,3 +127,16 @@ function(qmr_add_screenshot_tests)
     set_tests_properties(ref_img_${name} PROPERTIES FIXTURES_REQUIRED ref_img_device)
   endforeach()
 endfunction()
+
+# qmr_public_library(target): a shared library other libraries and programs link: every symbol keeps its
+# default visibility, its own calls bind inside it at link time rather than through the loader, and it links
+# with no undefined symbols (a library loaded at run time, such as SDL2, is called through its own pointers).
+function(qmr_public_library target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  # clang leaves the sanitizers' run-time out of shared libraries (the program brings it), so their symbols
+  # are undefined there.
+  if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (QMR_SANITIZE OR QMR_TSAN)))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()

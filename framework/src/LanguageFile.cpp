@@ -129,6 +129,17 @@ std::vector<std::wstring> LanguageFile::Languages() const {
     return names;
 }
 
+std::vector<int> LanguageFile::Numbers(const std::wstring& language) const {
+    std::vector<int> numbers;
+    for (const auto& [name, texts] : m_sections)
+        if (SameNoCase(name, language)) {
+            for (const auto& text : texts)
+                numbers.push_back(text.first);
+            break;
+        }
+    return numbers;
+}
+
 size_t LanguageFile::TextCount() const {
     size_t n = 0;
     for (const auto& section : m_sections)

@@ -71,3 +71,40 @@ TEST(CtrlTreeDump, a_page_with_every_control_type_dumps_each_with_its_state) {
     EXPECT_EQ(count, 10u);
     EXPECT_LT(json.find("\"type\":\"button\""), json.find("\"type\":\"textbox\""));
 }
+
+TEST(CtrlTreeDump, a_button_names_the_image_its_present_state_draws) {
+    struct Case {
+        const char* what;
+        GUID type;
+        std::vector<int> images;
+        bool press, disable, mark;
+        int image;
+    } cases[] = {
+        {"at rest", CTRLTYPE_BUTTON, {2, 3}, false, false, false, 2},
+        {"pressed", CTRLTYPE_BUTTON, {2, 3}, true, false, false, 3},
+        {"pressed, no pressed face", CTRLTYPE_BUTTON, {2, IMAGE_INDEX_NONE}, true, false, false, 2},
+        {"pressed, one image", CTRLTYPE_BUTTON, {2}, true, false, false, 2},
+        {"disabled", CTRLTYPE_BUTTON, {77, 75, 77, 76}, false, true, false, 76},
+        {"disabled, no disabled face", CTRLTYPE_BUTTON, {14, 12}, false, true, false, 14},
+        {"no images", CTRLTYPE_BUTTON, {}, false, false, false, -1},
+        {"marked", CTRLTYPE_MARKBUTTON, {1, 2, 3}, false, false, true, 3},
+        {"marked and pressed", CTRLTYPE_MARKBUTTON, {1, 2, 3}, true, false, true, 2},
+        {"mark button at rest", CTRLTYPE_MARKBUTTON, {1, 2, 3}, false, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestPage page;
+        page.ShowPage(1);
+        IQMRCtrlBase* ctrl = page.Make(c.type, 1, 0, 0, 10, 10, c.images);
+        if (c.mark)
+            ctrl->SendCtrlCmd(CTRLCMD_SETBITMAP, 1, 0);
+        if (c.disable)
+            ctrl->EnableCtrl(FALSE);
+        if (c.press) {
+            ASSERT_TRUE(ctrl->OnTouchDown(POINT{5, 5}));
+        }
+        const std::string json = page.DumpCtrlTree();
+        const std::string want = "\"image\":" + std::to_string(c.image) + "}";
+        EXPECT_TRUE(Has(json, want)) << want << "\n in " << json;
+    }
+}

@@ -238,6 +238,9 @@ TEST(LanguageFile, sections_escapes_and_bad_lines) {
     EXPECT_EQ(*file.Text(L"Deutsch", 10), L"System\nOptions"); // falls back to the first section
     EXPECT_EQ(*file.Text(L"Suomi", 67), L"Settings");
     EXPECT_EQ(file.Text(L"English", 68), nullptr);
+    // A section's own numbers, without the fallback.
+    EXPECT_EQ(file.Numbers(L"deutsch"), std::vector<int>{67});
+    EXPECT_TRUE(file.Numbers(L"Suomi").empty());
     const std::pair<const wchar_t*, size_t> lines[] = {
         {L"1234567=x", 1}, {L"-1=x", 1}, {L"=x", 1}, {L"[", 1}, {L"[]", 1}, {L"12", 1}, {L" 12 =x", 0}};
     for (const auto& [line, expectBad] : lines)

@@ -48,18 +48,21 @@ std::wstring Printed(const char* format, double a, char b = 0) {
 } // namespace
 
 std::vector<std::wstring> CHostGpsReceiver::MonitorTexts() const {
+    // While searching the receiver knows no position: the values read "--".
+    const bool fix = HasFix();
     const std::wstring satellites = std::to_wstring(Satellites());
-    const std::wstring latitude = Printed("%.4f %c", std::fabs(m_latitude), m_latitude < 0 ? 'S' : 'N');
-    const std::wstring longitude = Printed("%.4f %c", std::fabs(m_longitude), m_longitude < 0 ? 'W' : 'E');
-    const std::wstring speed = Printed("%.1f km/h", m_speed);
+    const std::wstring latitude =
+        fix ? Printed("%.4f %c", std::fabs(m_latitude), m_latitude < 0 ? 'S' : 'N') : L"--";
+    const std::wstring longitude =
+        fix ? Printed("%.4f %c", std::fabs(m_longitude), m_longitude < 0 ? 'W' : 'E') : L"--";
+    const std::wstring speed = fix ? Printed("%.1f km/h", m_speed) : L"--";
     const DWORD seconds = GetTickCount() / 1000;
     char clock[16];
     std::snprintf(clock, sizeof clock, "%02u:%02u:%02u", static_cast<unsigned>(seconds / 3600 % 24),
                   static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
     const std::wstring time = qmr::WideFromUtf8(clock);
-    std::wstring monitor = std::wstring(HasFix() ? L"Fix: 3D" : L"Fix: none") + L"\r\nSatellites: " +
-                           satellites + L"\r\nLat: " + latitude + L"\r\nLon: " + longitude + L"\r\nSpeed: " +
-                           speed;
+    std::wstring monitor = std::wstring(fix ? L"Fix: 3D" : L"Fix: none") + L"\r\nSatellites: " + satellites +
+                           L"\r\nLat: " + latitude + L"\r\nLon: " + longitude + L"\r\nSpeed: " + speed;
     return {monitor, time, L": " + satellites, L": " + latitude, L": " + longitude, L": " + speed};
 }
 

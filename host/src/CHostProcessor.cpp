@@ -4,6 +4,7 @@
 #include <afx.h>
 
 #include <QMRPage.h>
+#include <qmr/unit/SimUnit.h>
 
 #include <cwchar>
 
@@ -14,8 +15,9 @@ constexpr const WCHAR* kSystemKey = L"Software\\QMR\\Shell\\System";
 
 const std::vector<std::wstring> kDefaultVersions = {
     L"QMR-0000-0000-0001", L"1.0.0", L"262144", L"524288", L"4 GB", L"8 GB"};
-const std::vector<std::wstring> kDefaultLanguages = {L"English", L"Chinese", L"German",
-                                                     L"French",  L"Spanish", L"Russian"};
+// The languages the device's language files hold every text in; a device whose files hold more names
+// them in "Languages".
+const std::vector<std::wstring> kDefaultLanguages = {L"English", L"Chinese"};
 const std::vector<std::wstring> kDefaultZones = {
     L"(GMT-08:00) Pacific Time", L"(GMT-05:00) Eastern Time", L"(GMT) London",        L"(GMT+01:00) Berlin",
     L"(GMT+03:00) Moscow",       L"(GMT+05:30) New Delhi",    L"(GMT+08:00) Beijing", L"(GMT+09:00) Tokyo"};
@@ -123,6 +125,8 @@ CHostProcessor::CHostProcessor() : m_gps(GpsSatellites(), ReadDword(L"GpsAcquire
     m_versions = ReadList(L"Versions", kDefaultVersions);
     m_zones = ReadList(L"TimeZones", kDefaultZones);
     m_zone = ReadText(L"TimeZone", L"(GMT+08:00) Beijing");
+    // The unit reckons its local time in the shell's zone from the start.
+    unit::SimUnit::Instance().SetZone(ZoneOffsetMinutes(m_zone));
     LoadLanguages();
 }
 
@@ -260,20 +264,22 @@ CHostProcessor::RetrieveTimeDateOptionParam(CStringArray& zoneNames, CString& cu
 }
 
 int CHostProcessor::ZoneOffsetMinutes(const std::wstring& name) {
-    // "(GMT+08:00) ..." / "(UTC-05:30) ..."; "(GMT) ..." is 0.
-    if (name.size() < 11 || name[0] != L'(' ||
+    // "(GMT+08:00) ..." / "(UTC-05:30) ..." / "(GMT-4:30) ..."; "(GMT) ..." is 0.
+    if (name.size() < 10 || name[0] != L'(' ||
         (name.compare(1, 3, L"GMT") != 0 && name.compare(1, 3, L"UTC") != 0))
         return 0;
     WCHAR sign = name[4];
-    if ((sign != L'+' && sign != L'-') || name[7] != L':')
+    if (sign != L'+' && sign != L'-')
         return 0;
     auto digit = [&](size_t i) {
-        return name[i] >= L'0' && name[i] <= L'9' ? static_cast<int>(name[i] - L'0') : -1;
+        return i < name.size() && name[i] >= L'0' && name[i] <= L'9' ? static_cast<int>(name[i] - L'0') : -1;
     };
-    int h1 = digit(5), h2 = digit(6), m1 = digit(8), m2 = digit(9);
-    if (h1 < 0 || h2 < 0 || m1 < 0 || m2 < 0)
+    const size_t colon = digit(6) >= 0 ? 7 : 6; // one or two hour digits
+    int hours = colon == 7 ? digit(5) * 10 + digit(6) : digit(5);
+    int m1 = digit(colon + 1), m2 = digit(colon + 2);
+    if (digit(5) < 0 || colon >= name.size() || name[colon] != L':' || m1 < 0 || m2 < 0)
         return 0;
-    int minutes = (h1 * 10 + h2) * 60 + m1 * 10 + m2;
+    int minutes = hours * 60 + m1 * 10 + m2;
     return sign == L'-' ? -minutes : minutes;
 }
 
@@ -282,8 +288,8 @@ STDMETHODIMP CHostProcessor::GetZoneLocalTime(SYSTEMTIME* time, int zone) {
         return E_POINTER;
     if (zone < 0 || static_cast<size_t>(zone) >= m_zones.size())
         return E_INVALIDARG;
-    SYSTEMTIME utc = {};
-    GetSystemTime(&utc);
+    // One clock for the unit and the shell: the unit's, which keeps what the date and time page set.
+    SYSTEMTIME utc = unit::SimUnit::Instance().UtcTime();
     FILETIME ft = {};
     if (!SystemTimeToFileTime(&utc, &ft))
         return E_FAIL;
@@ -303,6 +309,8 @@ STDMETHODIMP_(int) CHostProcessor::ChangeTimeZone(SYSTEMTIME* result, int zone, 
         return 1;
     m_zone = m_zones[static_cast<size_t>(zone)];
     WriteText(L"TimeZone", m_zone);
+    // The unit follows at once, also for a zone the page finds no index for.
+    unit::SimUnit::Instance().SetZone(ZoneOffsetMinutes(m_zone));
     *result = shown;
     return 0;
 }

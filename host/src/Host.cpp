@@ -197,7 +197,8 @@ bool Host::Start(std::string& error) {
 }
 
 void Host::ReportGps() {
-    if (m_processor == nullptr || !m_processor->Gps().HasFix())
+    // Searching or with a fix: the monitor tells the receiver's state either way.
+    if (m_processor == nullptr)
         return;
     if (unit::SimUnit::Instance().Inject(unit::Server::Setting,
                                          unit::Report::GpsMonitor(m_processor->Gps().MonitorTexts())))
@@ -720,7 +721,8 @@ std::string Host::PageSummary(const HostedPage& p, bool listDrawn) const {
             ++offPage;
             offPageSubPages.insert(s->subPageId);
         } else {
-            std::string item = std::to_string(s->id) + " " + qmr::frame::CtrlTypeName(s->type);
+            std::string item = (s->id == 0xFFFFFFFFu ? std::string("-1") : std::to_string(s->id)) + " " +
+                               qmr::frame::CtrlTypeName(s->type);
             if (!s->text.empty())
                 item += " \"" + qmr::Utf8FromWide(s->text) + "\"";
             drawn.push_back(item);

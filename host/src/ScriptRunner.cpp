@@ -1,11 +1,15 @@
 // ScriptRunner: parses script lines and drives the host with them.
 #include "qmr/host/ScriptRunner.h"
 
+#include "qmr/host/TipKinds.h"
+
 #include <qmr/debuglog.h>
 #include <qmr/text.h>
 #include <qmr/unit/SimUnit.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -193,7 +197,7 @@ bool Decimal(const std::string& word, double& out, double low, double high) {
     return true;
 }
 
-// "wifi add NAME AUTH ENCRYPTION SIGNAL" | "wifi remove NAME" | "wifi card on|off": the unit's networks and
+// "wifi add NAME AUTH ENC SIGNAL" | "wifi remove NAME" | "wifi card on|off": the unit's networks and
 // card; NAME is a word or "...".
 bool WifiLine(const std::vector<std::string>& w, std::string& error) {
     auto name = [&](const std::string& word) {
@@ -204,7 +208,12 @@ bool WifiLine(const std::vector<std::string>& w, std::string& error) {
         long long auth = 0, encryption = 0, signal = 0;
         if (!Number(w[3], auth, 0, 255) || !Number(w[4], encryption, 0, 255) ||
             !Number(w[5], signal, -200, 0)) {
-            error = "wifi add takes NAME AUTH ENCRYPTION SIGNAL (0-255, 0-255, -200-0 dBm)";
+            error =
+                "wifi add takes NAME AUTH ENC SIGNAL, numbers: AUTH the authentication mode (0 open, 1 "
+                "shared, "
+                "2 auto, 3 WPA, 4 WPA-PSK, 5 WPA-none, 6 WPA2, 7 WPA2-PSK; up to 255), ENC the encryption "
+                "status (0 WEP, 1 none, 2-3 WEP without key or support, 4-5 TKIP, 6-7 AES; up to 255), "
+                "SIGNAL dBm (-200 to 0)";
             return false;
         }
         std::string refusal;
@@ -226,16 +235,80 @@ bool WifiLine(const std::vector<std::string>& w, std::string& error) {
         unit.SetWifiCard(w[2] == "on");
         return true;
     }
-    error = "wifi takes add NAME AUTH ENCRYPTION SIGNAL, remove NAME or card on|off";
+    error = "wifi takes add NAME AUTH ENC SIGNAL, remove NAME or card on|off";
     return false;
+}
+
+// "call incoming NAME [NUMBER]" | "call answer" | "call hangup": the unit's bluetooth call; NAME and
+// NUMBER are words or "...".
+bool CallLine(const std::vector<std::string>& w, std::string& error) {
+    unit::SimUnit& unit = unit::SimUnit::Instance();
+    if (w[1] == "incoming" && (w.size() == 3 || w.size() == 4)) {
+        std::wstring number = w.size() == 4 ? qmr::WideFromUtf8(Unquoted(w[3])) : L"";
+        if (!unit.IncomingCall(qmr::WideFromUtf8(Unquoted(w[2])), number)) {
+            error = "a call is on already";
+            return false;
+        }
+        return true;
+    }
+    if (w.size() == 2 && w[1] == "answer") {
+        if (!unit.AnswerCall()) {
+            error = "no incoming call to answer";
+            return false;
+        }
+        return true;
+    }
+    if (w.size() == 2 && w[1] == "hangup") {
+        if (!unit.HangUpCall()) {
+            error = "no call to hang up";
+            return false;
+        }
+        return true;
+    }
+    error = "call takes incoming NAME [NUMBER], answer or hangup";
+    return false;
+}
+
+// "YYYY-MM-DD" and "HH:MM" or "HH:MM:SS" as a SYSTEMTIME (the platform checks the date itself).
+bool DateAndTime(const std::string& date, const std::string& time, SYSTEMTIME& st) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char end = 0;
+    if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3)
+        return false;
+    const int fields = std::sscanf(time.c_str(), "%2d:%2d:%2d%c", &hour, &minute, &second, &end);
+    if (fields != 3 && !(fields == 2 && time.size() == 5))
+        return false;
+    if (year < 1601 || month < 1 || day < 1 || hour < 0 || minute < 0 || second < 0)
+        return false;
+    st = {};
+    st.wYear = static_cast<WORD>(year);
+    st.wMonth = static_cast<WORD>(month);
+    st.wDay = static_cast<WORD>(day);
+    st.wHour = static_cast<WORD>(hour);
+    st.wMinute = static_cast<WORD>(minute);
+    st.wSecond = static_cast<WORD>(second);
+    return true;
 }
 
 } // namespace
 
+bool ScriptRunner::StopAsked() {
+    if (m_stop && m_stop()) {
+        m_stopped = true;
+        return true;
+    }
+    return false;
+}
+
+void ScriptRunner::Warn(const std::string& what) {
+    m_warnings.push_back((m_line > 0 ? "line " + std::to_string(m_line) + ": " : std::string()) + what);
+}
+
 bool ScriptRunner::Run(std::istream& in, std::string& error) {
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    m_stopped = false;
+    while (!StopAsked() && std::getline(in, line)) {
         ++number;
         m_line = number;
         std::string why;
@@ -244,6 +317,9 @@ bool ScriptRunner::Run(std::istream& in, std::string& error) {
             return false;
         }
     }
+    // A signal may have ended the read itself.
+    StopAsked();
+    m_stoppedAfter = m_stopped ? number : 0;
     return true;
 }
 
@@ -262,10 +338,11 @@ const ScriptRunner::Verb ScriptRunner::kVerbs[] = {
     {"answer-get", 4, 4, "answer-get takes SERVER KIND int N or bytes HEX", &ScriptRunner::AnswerGet},
     {"tip", 6, 6, nullptr, &ScriptRunner::Tip},
     {"iconbar", 1, 1, "iconbar takes on or off", &ScriptRunner::IconBar},
-    {"wifi", 2, 5, "wifi takes add NAME AUTH ENCRYPTION SIGNAL, remove NAME or card on|off",
-     &ScriptRunner::Wifi},
+    {"wifi", 2, 5, "wifi takes add NAME AUTH ENC SIGNAL, remove NAME or card on|off", &ScriptRunner::Wifi},
     {"gps", 3, 3, "gps takes LATITUDE LONGITUDE SPEED (degrees -90-90, -180-180, km/h 0-2000)",
      &ScriptRunner::Gps},
+    {"call", 1, 3, "call takes incoming NAME [NUMBER], answer or hangup", &ScriptRunner::Call},
+    {"clock", 2, 2, "clock takes a UTC date and time: YYYY-MM-DD HH:MM[:SS]", &ScriptRunner::Clock},
     {"wait", 1, 1, nullptr, &ScriptRunner::Wait},
     {"settle", 1, 1, nullptr, &ScriptRunner::Settle},
     {"card", 1, 2, "card takes out or in, and optionally a folder", &ScriptRunner::Card},
@@ -314,8 +391,7 @@ bool ScriptRunner::Switch(const Words& w, std::string& error) {
     m_host.Turn();
     m_host.NoteStep("switch " + w[1]);
     if (!m_host.SubPageShown())
-        m_warnings.push_back((m_line > 0 ? "line " + std::to_string(m_line) + ": " : std::string()) +
-                             "switch " + w[1] + " shows no sub-page (a number no page has)");
+        Warn("switch " + w[1] + " shows no sub-page (a number no page has)");
     return true;
 }
 
@@ -424,7 +500,13 @@ bool ScriptRunner::Tip(const Words& w, std::string& error) {
         command.show[i] = static_cast<int>(show);
         command.kind[i] = static_cast<int>(kind);
     }
-    return m_host.TipCommand(command, error);
+    if (!m_host.TipCommand(command, error))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (command.show[i] != 0 && command.kind[i] != 0 && !TipKinds::Known(command.kind[i]))
+            Warn("tip kind " + std::to_string(command.kind[i]) + " in slot " + std::to_string(i) +
+                 " is not one the tip strip has (" + TipKinds::List() + ")");
+    return true;
 }
 
 bool ScriptRunner::IconBar(const Words& w, std::string& error) {
@@ -450,16 +532,35 @@ bool ScriptRunner::Gps(const Words& w, std::string& error) {
     return true;
 }
 
+bool ScriptRunner::Call(const Words& w, std::string& error) {
+    return CallLine(w, error);
+}
+
+bool ScriptRunner::Clock(const Words& w, std::string& error) {
+    SYSTEMTIME st = {};
+    if (!DateAndTime(w[1], w[2], st) || !SetSystemTime(&st)) {
+        error = "clock takes a UTC date and time: YYYY-MM-DD HH:MM[:SS]";
+        return false;
+    }
+    return true;
+}
+
 bool ScriptRunner::Wait(const Words& w, std::string& error) {
     long long a = 0;
     if (!Number(w[1], a, 0, 24LL * 3600 * 1000)) {
         error = "bad time '" + w[1] + "'";
         return false;
     }
-    if (!m_host.Wait(static_cast<uint64_t>(a))) {
-        error = "wait needs the virtual clock";
-        return false;
-    }
+    // In slices, so a stop asked for cuts a long wait short.
+    constexpr long long kSlice = 1000;
+    do {
+        const long long step = std::min(a, kSlice);
+        if (!m_host.Wait(static_cast<uint64_t>(step))) {
+            error = "wait needs the virtual clock";
+            return false;
+        }
+        a -= step;
+    } while (a > 0 && !StopAsked());
     return true;
 }
 
@@ -469,8 +570,19 @@ bool ScriptRunner::Settle(const Words& w, std::string& error) {
         error = "bad time '" + w[1] + "'";
         return false;
     }
-    if (!m_host.Settle(static_cast<uint64_t>(a)))
-        qmr::debuglog::Write(L"[host] settle " + qmr::WideFromUtf8(w[1]) + L": still busy at the end\r\n");
+    // In slices, so a stop asked for cuts a long settle short; a quiet slice ends it, as one call would.
+    constexpr long long kSlice = 250;
+    for (;;) {
+        const long long step = std::min(a, kSlice);
+        if (m_host.Settle(static_cast<uint64_t>(step)))
+            return true;
+        a -= step;
+        if (a <= 0)
+            break;
+        if (StopAsked())
+            return true;
+    }
+    qmr::debuglog::Write(L"[host] settle " + qmr::WideFromUtf8(w[1]) + L": still busy at the end\r\n");
     return true;
 }
 

@@ -2,10 +2,13 @@
 #include "HostTestSupport.h"
 #include <QMRCtrlState.h>
 
+#include <qmr/render/Renderer.h>
 #include <qmr/text.h>
 #include <qmr/unit/SimUnit.h>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 using hosttest::HostFixture;
 using hosttest::LineOf;
@@ -147,6 +150,16 @@ TEST(Host, stopping_closes_the_settings_page_and_destroys_the_tip_page) {
     EXPECT_EQ(LineOf(L"[testpage255] ClosePage"), -1);
     EXPECT_GE(LineOf(L"[testpage255] destroyed"), 0);
     EXPECT_TRUE(f.host.Pages().empty());
+}
+
+// SDL2 and the sound, bus and display libraries it pulls in are loaded by the first screen window only.
+TEST(Host, pages_loaded_and_drawn_without_a_window_leave_sdl_unloaded) {
+    HostFixture f(true);
+    ASSERT_TRUE(f.Load(true)) << f.lastError;
+    f.host.Turn();
+    qmr::render::Renderer renderer;
+    renderer.DrawAll(f.host.DisplayLists());
+    EXPECT_EQ(dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD), nullptr);
 }
 
 TEST(Host, the_dump_holds_every_control_of_each_page_the_unit_calls_and_the_debug_log) {

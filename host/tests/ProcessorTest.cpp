@@ -9,6 +9,7 @@
 #include <qmr/debuglog.h>
 #include <qmr/testing/TempDevice.h>
 #include <qmr/text.h>
+#include <qmr/unit/SimUnit.h>
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,9 @@ TEST(Processor, zone_offsets_are_read_from_the_zone_names) {
     struct Case {
         const wchar_t* name;
         int minutes;
-    } cases[] = {{L"(GMT+08:00) Beijing", 480},
-                 {L"(UTC-05:30) Somewhere", -330},
-                 {L"(GMT) London", 0},
-                 {L"(GMT+0x:00) Broken", 0},
-                 {L"Beijing", 0}};
+    } cases[] = {{L"(GMT+08:00) Beijing", 480}, {L"(UTC-05:30) Somewhere", -330},
+                 {L"(GMT-4:30) Caracas", -270}, {L"(GMT) London", 0},
+                 {L"(GMT+0x:00) Broken", 0},    {L"Beijing", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(CHostProcessor::ZoneOffsetMinutes(c.name), c.minutes) << qmr::Utf8FromWide(c.name);
 }
@@ -108,6 +107,31 @@ TEST(Processor, a_time_zone_change_checks_the_index_and_keeps_the_choice) {
     EXPECT_EQ(result.wHour, 9);
     EXPECT_EQ(processor.CurrentZone(), std::wstring(static_cast<LPCWSTR>(zones[1])));
     EXPECT_EQ(processor.GetZoneLocalTime(&result, 1), S_OK);
+}
+
+TEST(Processor, zone_times_come_from_the_units_clock_and_the_unit_follows_the_zone) {
+    qmr::testing::TempDevice device;
+    SetSystemValue(L"TimeZones", REG_MULTI_SZ,
+                   std::wstring(L"(GMT-04:30) Caracas\0(GMT+08:00) Beijing\0", 41));
+    SYSTEMTIME real = {};
+    GetSystemTime(&real);
+    const SYSTEMTIME utc = {2027, 1, 1, 4, 5, 4, 20, 0};
+    ASSERT_TRUE(SetSystemTime(&utc));
+    qmr::unit::SimUnit& unit = qmr::unit::SimUnit::Instance();
+    CHostProcessor processor;
+    EXPECT_EQ(unit.IntSetting("time.zone"), 26); // told the shell's zone: (GMT+08:00)
+    // What the date and time page set on the unit (an hour ahead) moves every zone's time.
+    unit.SetIntSetting("time.clock_offset_ms", 3600 * 1000);
+    SYSTEMTIME local = {};
+    ASSERT_EQ(processor.GetZoneLocalTime(&local, 1), S_OK);
+    EXPECT_EQ(local.wHour * 100 + local.wMinute, 1404);
+    // A zone the page has no index for in its own table still reaches the unit, by its offset.
+    SYSTEMTIME shown = {};
+    ASSERT_EQ(processor.ChangeTimeZone(&local, 0, shown), 0);
+    EXPECT_EQ(unit.IntSetting("time.zone"), 8);
+    ASSERT_EQ(processor.GetZoneLocalTime(&local, 0), S_OK);
+    EXPECT_EQ(local.wHour * 100 + local.wMinute, 134);
+    ASSERT_TRUE(SetSystemTime(&real));
 }
 
 TEST(Processor, the_gps_monitor_binds_to_a_live_window_only) {

@@ -2,6 +2,7 @@
 #include "HostTestSupport.h"
 
 #include "qmr/host/ScriptRunner.h"
+#include "qmr/host/TipKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,15 @@ TEST(Script, bad_lines_stop_with_their_line_number_and_reason) {
         {"settle soon", "line 1: bad time 'soon'"},
         {"dump-key HKXX\\Software", "line 1: unknown registry root in 'HKXX\\Software'"},
         {"dump-file", "line 1: dump-file takes 1 argument"},
+        {"call answer", "line 1: no incoming call to answer"},
+        {"call hangup", "line 1: no call to hang up"},
+        {"call incoming Ola\ncall incoming Bea", "line 2: a call is on already"},
+        {"call ring Ola", "line 1: call takes incoming NAME [NUMBER], answer or hangup"},
+        {"call incoming", "line 1: call takes incoming NAME [NUMBER], answer or hangup"},
+        {"clock 2027-02-30 05:04", "line 1: clock takes a UTC date and time"},
+        {"clock 2027-01-04 5:04", "line 1: clock takes a UTC date and time"},
+        {"clock 2027-01-04 05:04x", "line 1: clock takes a UTC date and time"},
+        {"clock 2027-01-04", "line 1: clock takes a UTC date and time"},
         // Extra arguments and trailing characters are refused, not ignored.
         {"wait 10 20", "line 1: wait takes 1 argument"},
         {"tap 5 now", "line 1: tap takes 1 argument"},
@@ -203,4 +213,62 @@ TEST(Script, every_server_name_the_readme_lists_is_accepted_and_every_server_is_
         listed.insert(byName);
     }
     EXPECT_EQ(static_cast<size_t>(qmr::unit::kServerCount), listed.size());
+}
+
+TEST(Script, a_tip_of_a_kind_the_tip_strip_lacks_runs_with_a_warning_and_the_readme_lists_every_kind) {
+    HostFixture f(true);
+    ASSERT_TRUE(f.Load(true)) << f.lastError;
+    std::istringstream in("tip 1 12 1 0 0 0\ntip 1 99 0 0 1 -4\n");
+    qmr::host::ScriptRunner runner(f.host);
+    std::string error;
+    ASSERT_TRUE(runner.Run(in, error)) << error;
+    EXPECT_GE(LineOf(L"[testpage255] WM_TIP_COMMAND 1 1 99"), 0);
+    const std::string kinds = " is not one the tip strip has (" + qmr::host::TipKinds::List() + ")";
+    EXPECT_EQ(runner.Warnings(), (std::vector<std::string>{"line 2: tip kind 99 in slot 0" + kinds,
+                                                           "line 2: tip kind -4 in slot 2" + kinds}));
+
+    // Rows of the README's tip kind table: | 1, 15, 16 | volume ... |
+    std::ifstream readme(QMR_HOST_README);
+    ASSERT_TRUE(readme) << QMR_HOST_README;
+    std::string line;
+    bool inTable = false;
+    std::set<int> listed;
+    while (std::getline(readme, line)) {
+        if (line.rfind("### ", 0) == 0)
+            inTable = line == "### Tip kinds";
+        std::smatch m;
+        if (!inTable || !std::regex_search(line, m, std::regex(R"(^\| ([0-9, ]+) \|)")))
+            continue;
+        std::istringstream numbers(m[1].str());
+        for (std::string n; std::getline(numbers, n, ',');)
+            listed.insert(std::stoi(n));
+    }
+    listed.erase(0); // "none"
+    std::set<int> known;
+    for (int kind = -1; kind < 256; ++kind)
+        if (qmr::host::TipKinds::Known(kind))
+            known.insert(kind);
+    EXPECT_EQ(known, listed);
+}
+
+TEST(Script, a_stop_ends_the_script_between_lines_and_cuts_a_long_wait_short) {
+    HostFixture f;
+    ASSERT_TRUE(f.Load()) << f.lastError;
+    qmr::host::ScriptRunner runner(f.host);
+    // Asked for once virtual time is 2 s in: inside the wait of line 2.
+    const uint64_t start = qmr::clock::Now();
+    runner.StopWhen([&] { return qmr::clock::Now() - start >= 2000; });
+    std::istringstream in("switch 3\nwait 3600000\nswitch 4\n");
+    std::string error;
+    ASSERT_TRUE(runner.Run(in, error)) << error;
+    EXPECT_TRUE(runner.Stopped());
+    EXPECT_EQ(runner.StoppedAfter(), 2);
+    EXPECT_LT(qmr::clock::Now() - start, 3000u);
+    EXPECT_EQ(f.host.Switches(), (std::vector<UINT>{3}));
+
+    qmr::host::ScriptRunner unstopped(f.host);
+    unstopped.StopWhen([] { return false; });
+    std::istringstream again("switch 4\n");
+    ASSERT_TRUE(unstopped.Run(again, error)) << error;
+    EXPECT_FALSE(unstopped.Stopped());
 }

@@ -191,6 +191,11 @@ TEST_F(ReportShapeTest, every_report_of_the_units_own_codes_has_a_row_and_fits_i
             unit.Send(object, L"SendSetting", kind, entry.recordInWParam ? static_cast<WPARAM>(pointer) : 1,
                       entry.recordSize > 0 ? pointer : 1);
         }
+        if (server == Server::Bluetooth) { // the call's changes, as the host's call verb makes them
+            unit.HangUpCall();
+            EXPECT_TRUE(unit.IncomingCall(L"Bea", L"0123"));
+            EXPECT_TRUE(unit.AnswerCall());
+        }
         for (int step = 0; step < 100; ++step) { // the unit's own reports of the next ten seconds
             now += 100;
             unit.Pump();

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cwchar>
 #include <fstream>
@@ -558,7 +559,7 @@ TEST_F(SimUnitTest, a_video_slider_move_is_clamped_kept_and_reported_with_all_th
     unit().RequestInfo(setting, 7, 0);
     unit().RequestInfo(setting, 2, 0);
     ASSERT_EQ(2u, got.entries.size());
-    EXPECT_EQ(std::vector<BYTE>(4, 0), got.entries[0].record); // mode 0
+    EXPECT_EQ((std::vector<BYTE>{1, 0, 0, 0}), got.entries[0].record); // mode 1, the first button's
     int32_t words[4];
     std::memcpy(words, got.entries[1].record.data(), sizeof words);
     EXPECT_EQ(100, words[3]);
@@ -648,15 +649,67 @@ TEST_F(SimUnitTest, date_and_time_option_keys_flip_their_option_for_its_report_a
             EXPECT_EQ(c.after, value) << c.key;
         }
     }
-    int32_t time[6] = {26, 12, 27, 13, 50, -1};
-    EXPECT_EQ(S_OK, unit().Send(setting, L"SendSetting", 4, 0, reinterpret_cast<LPARAM>(time)));
-    EXPECT_EQ(S_OK, unit().Send(setting, L"SendSetting", 6, 22, 22));
+    unit().Restart();
+    EXPECT_EQ(0, unit().IntSetting("time.hour24"));
+}
+
+// The unit's clock on a fixed platform time: what the page sets, the zone it sends, what it refuses.
+TEST_F(SimUnitTest, the_units_clock_runs_on_from_the_time_the_page_set_and_moves_with_its_zone) {
+    SYSTEMTIME real = {};
+    GetSystemTime(&real);
+    const SYSTEMTIME utc = {2027, 1, 1, 4, 5, 4, 20, 0};
+    ASSERT_TRUE(SetSystemTime(&utc));
+    auto setting = attach(Server::Setting), comm = attach(Server::Comm);
+    Received got;
+    got.records = {{WPARAM_COMM_DATETIME, 5 * sizeof(int32_t)}};
+    unit().RegisterCallBack(comm, &Received::CallBack, &got);
+    auto shown = [&] {
+        got.entries.clear();
+        unit().RequestInfo(comm, WPARAM_COMM_DATETIME, 0);
+        std::vector<int32_t> t(5, -1);
+        if (got.entries.size() == 1)
+            std::memcpy(t.data(), got.entries[0].record.data(), 5 * sizeof(int32_t));
+        return t;
+    };
+    auto send = [&](std::array<int32_t, 6> t) {
+        return unit().Send(setting, L"SendSetting", 4, 0, reinterpret_cast<LPARAM>(t.data()));
+    };
+    auto seconds = [&] { return unit().UtcTime().wSecond; };
+    EXPECT_EQ((std::vector<int32_t>{2027, 1, 4, 13, 4}), shown()); // a new unit: (GMT+08:00)
+
+    // The minute the clock shows already: its seconds run on. Another time: set at second 0.
+    EXPECT_EQ(S_OK, send({27, 1, 4, 13, 4, -1}));
+    EXPECT_EQ(20, seconds());
+    EXPECT_EQ(S_OK, send({26, 12, 27, 9, 50, -1}));
+    EXPECT_EQ((std::vector<int32_t>{2026, 12, 27, 9, 50}), shown());
+    EXPECT_EQ(0, seconds());
+    // A zone moves the local time by the zones' difference; the UTC time stays.
+    EXPECT_EQ(S_OK, unit().Send(setting, L"SendSetting", 6, 22, 22)); // (GMT+05:45)
+    EXPECT_EQ((std::vector<int32_t>{2026, 12, 27, 7, 35}), shown());
+    EXPECT_EQ(S_OK, unit().Send(setting, L"SendSetting", 6, 33, 33)); // no such zone: kept
+    // A day past the month's end is the month's last day; a time that cannot be leaves the clock.
+    EXPECT_EQ(S_OK, send({27, 4, 31, 8, 0, -1}));
+    EXPECT_EQ((std::vector<int32_t>{2027, 4, 30, 8, 0}), shown());
+    for (std::array<int32_t, 6> bad : {std::array<int32_t, 6>{27, 13, 1, 8, 0, -1},
+                                       {27, 4, 0, 8, 0, -1},
+                                       {27, 4, 1, 24, 0, -1},
+                                       {27, 4, 1, 8, 60, -1},
+                                       {-1, -1, -1, -1, -1, -1}})
+        EXPECT_EQ(S_OK, send(bad));
+    EXPECT_EQ((std::vector<int32_t>{2027, 4, 30, 8, 0}), shown());
+    EXPECT_TRUE(qmr::debuglog::Contains(L"SendSetting 4: no such date or time"));
+    EXPECT_TRUE(qmr::debuglog::Contains(L"SendSetting 6: no such zone"));
+
+    // Kept in unit.ini: a new process finds the clock and the zone.
     unit().Restart();
     EXPECT_EQ(22, unit().IntSetting("time.zone"));
-    EXPECT_EQ(0, unit().IntSetting("time.hour24"));
-    std::ifstream in(m_device.root() / "unit.ini");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(std::string::npos, text.find("mcu_time=1A 00 00 00 0C 00 00 00 1B 00 00 00 0D"));
+    EXPECT_EQ((std::vector<int32_t>{2027, 4, 30, 8, 0}), shown());
+    // The shell's zone, by its offset; an offset the page has no zone for is refused.
+    EXPECT_TRUE(unit().SetZone(540));
+    EXPECT_EQ(27, unit().IntSetting("time.zone"));
+    EXPECT_FALSE(unit().SetZone(123));
+    EXPECT_EQ(27, unit().IntSetting("time.zone"));
+    ASSERT_TRUE(SetSystemTime(&real));
 }
 
 TEST_F(SimUnitTest, fxp_keys_flip_marks_and_step_the_mode_as_their_records_report) {

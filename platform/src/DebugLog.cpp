@@ -100,13 +100,14 @@ void EchoToStderr() {
     log.echo = Echo::Stderr;
 }
 
-void EchoToFile(const std::string& hostPath) {
+bool EchoToFile(const std::string& hostPath) {
     Log& log = TheLog();
     std::lock_guard lock(log.mutex);
     if (log.file != nullptr)
         std::fclose(log.file);
     log.file = std::fopen(hostPath.c_str(), "a");
     log.echo = log.file != nullptr ? Echo::File : Echo::Stderr;
+    return log.file != nullptr;
 }
 
 void EchoOff() {

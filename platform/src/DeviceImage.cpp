@@ -1,6 +1,5 @@
 // The device folder and the mapping of unit paths into its fs/ tree.
 #include "qmr/device.h"
-#include "qmr/text.h"
 #include "winerror.h"
 
 #include <atomic>
@@ -38,13 +37,13 @@ bool FindEntry(const std::string& dir, const std::string& name, std::string& fou
     DIR* d = opendir(dir.c_str());
     if (d == nullptr)
         return false;
-    std::wstring wanted = WideFromUtf8(name);
+    std::wstring wanted = UnitNameFromHost(name);
     bool ok = false;
     while (dirent* e = readdir(d)) {
         std::string entry = e->d_name;
         if (entry == "." || entry == "..")
             continue;
-        if (SameNameIgnoringCase(WideFromUtf8(entry), wanted)) {
+        if (SameNameIgnoringCase(UnitNameFromHost(entry), wanted)) {
             found = entry;
             ok = true;
             break;
@@ -127,7 +126,9 @@ bool ResolveUnitPath(const WCHAR* unitPath, PathUse use, std::string& hostPath, 
     std::string current = DeviceFsRoot();
     for (size_t i = 0; i < parts.size(); ++i) {
         bool last = i + 1 == parts.size();
-        std::string name = Utf8FromWide(parts[i]);
+        std::string name;
+        if (!HostNameFromUnit(parts[i], name))
+            return Fail(error, ERROR_INVALID_NAME);
         std::string found;
         if (!FindEntry(current, name, found)) {
             if (last && use == PathUse::Create) {

@@ -7,11 +7,13 @@
 #include <QMRShellMsg.h>
 
 #include "CSectionLockGuard.h"
+#include "FileReplace.h"
 #include "ProgramFolder.h"
 #include "RectHelpers.h"
 #include "WallpaperPictureRules.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,9 @@ constexpr int kThumbTop[2] = {98, 237};
 constexpr DWORD kSystemFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 const WCHAR kDefaultKey[] = L"HXPSoftware";
+
+// Longest path the unit holds, in characters; a longer one would be cut, and a cut path names another file.
+constexpr int kMaxPathChars = MAX_PATH - 1;
 
 bool FolderExists(const WCHAR* path) {
     const DWORD attributes = GetFileAttributesW(path);
@@ -50,11 +55,38 @@ CString StoredFolder() {
     return FolderExists(L"\\QMRFlash") ? CString(L"\\QMRFlash\\$QMR$\\") : CString(L"\\NANDFlash\\$QMR$\\");
 }
 
-// Copies source over target; a target that is the source itself is already in place.
-bool CopyOver(const CString& source, const CString& target) {
-    if (source.CompareNoCase(target) == 0)
+// The whole file at path when it is no larger than an 800 x 480 picture of its format can be.
+bool ReadPictureFile(const CString& path, const CString& extension, std::vector<BYTE>& bytes) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size = {};
+    bool read = GetFileSizeEx(file, &size) != FALSE && size.QuadPart >= 0;
+    const DWORD largest = MaxWallpaperFileSize(extension);
+    if (read && static_cast<uint64_t>(size.QuadPart) > largest) {
+        NKDbgPrintfW(L"---BKGroundSetPage--picture too large: %s (%I64d bytes, at most %u)--\r\n",
+                     static_cast<LPCWSTR>(path), size.QuadPart, largest);
+        read = false;
+    }
+    if (read) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        read = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) != FALSE &&
+               got == bytes.size();
+    }
+    CloseHandle(file);
+    return read;
+}
+
+// Room for size more bytes on the volume of the file at path.
+bool HasRoomFor(const CString& path, size_t size) {
+    const CString folder = path.Left(path.ReverseFind(L'\\') + 1);
+    ULARGE_INTEGER available = {};
+    if (GetDiskFreeSpaceExW(folder, &available, nullptr, nullptr) && available.QuadPart >= size)
         return true;
-    return CopyFileW(source, target, FALSE) != FALSE;
+    NKDbgPrintfW(L"---BKGroundSetPage--no room for %u bytes in %s--\r\n", static_cast<unsigned>(size),
+                 static_cast<LPCWSTR>(folder));
+    return false;
 }
 
 // The registry key below HKEY_CURRENT_USER that takes the wallpaper values, as "SavePath.dll" names it.
@@ -352,8 +384,10 @@ LRESULT CQMRBkgroundSetPage::OnLButtonUp(UINT flags, POINT pt) {
 
 // ---- Apply ----
 
-// The card picture becomes the copy the registry names and the kept copy on the flash; the old kept copy
-// of the other extension goes only once the new one exists. stored: the copy the registry names.
+// The card picture becomes the copy the registry names and the kept copy on the flash. The picture is read
+// once and must be whole; both copies are written beside the old ones and take their places only when both
+// are whole, so a failure leaves the old kept copy. The kept copy of the other extension goes last.
+// stored: the copy the registry names.
 bool CQMRBkgroundSetPage::CopyUserPicture(const CString& path, CString& stored) {
     const CString extension = GetFileExtension(path);
     if (!IsPictureExtension(extension))
@@ -362,13 +396,24 @@ bool CQMRBkgroundSetPage::CopyUserPicture(const CString& path, CString& stored) 
     const bool isBmp = extension.CompareNoCase(L"bmp") == 0;
     const CString define = kept + (isBmp ? L"DefineSelf.bmp" : L"DefineSelf.png");
     const CString other = kept + (isBmp ? L"DefineSelf.png" : L"DefineSelf.bmp");
+    stored = StoredFolder() + path.Mid(path.ReverseFind(L'\\') + 1);
 
-    const int slash = path.ReverseFind(L'\\');
-    stored = StoredFolder() + path.Mid(slash + 1);
-    const bool bCopyToStored = CopyOver(path, stored);
-    const bool bCopyToDefine = bCopyToStored && CopyOver(path, define);
-    if (!bCopyToStored || !bCopyToDefine) {
-        NKDbgPrintfW(L"---BKGroundSetPage--COPY--FAILED--bCopyToDefine = %d--\r\n", bCopyToDefine ? 1 : 0);
+    std::vector<CString> targets = {stored};
+    if (define.CompareNoCase(stored) != 0)
+        targets.push_back(define);
+    std::vector<BYTE> bytes;
+    bool copied = false;
+    if (NewFilePath(stored).GetLength() > kMaxPathChars) {
+        NKDbgPrintfW(L"---BKGroundSetPage--path too long for the unit: %s--\r\n",
+                     static_cast<LPCWSTR>(stored));
+    } else if (!ReadPictureFile(path, extension, bytes) ||
+               !IsWallpaperPicture(bytes.data(), static_cast<DWORD>(bytes.size()), extension)) {
+        NKDbgPrintfW(L"---BKGroundSetPage--not a whole picture: %s--\r\n", static_cast<LPCWSTR>(path));
+    } else if (HasRoomFor(stored, bytes.size()) && HasRoomFor(define, bytes.size())) {
+        copied = ReplaceFilesWith(targets, bytes.data(), static_cast<DWORD>(bytes.size()));
+    }
+    if (!copied) {
+        NKDbgPrintfW(L"---BKGroundSetPage--COPY--FAILED--bCopyToDefine = %d--\r\n", 0);
         return false;
     }
     if (other.CompareNoCase(path) != 0)
@@ -409,7 +454,17 @@ void CQMRBkgroundSetPage::Apply() {
         return;
     }
     CString path, stored;
-    if (UserPicture(index - m_nBuiltinCount, path) && CopyUserPicture(path, stored))
+    if (!UserPicture(index - m_nBuiltinCount, path))
+        return;
+    // Without a loader nothing here can draw it to ask.
+    if (m_spImageLoader != nullptr &&
+        !PictureDrawsWhole(m_spImageLoader, path, m_nThumbWidth, m_nThumbHeight)) {
+        NKDbgPrintfW(L"---BKGroundSetPage--the picture cannot be drawn: %s--\r\n",
+                     static_cast<LPCWSTR>(path));
+        NKDbgPrintfW(L"---BKGroundSetPage--COPY--FAILED--bCopyToDefine = %d--\r\n", 0);
+        return;
+    }
+    if (CopyUserPicture(path, stored))
         StoreWallpaper(stored, 0);
 }
 
@@ -457,8 +512,11 @@ void CQMRBkgroundSetPage::SearchPictures() {
     int found = 0;
     for (INT_PTR f = 0; f < folders.GetSize() && !StopRequested(); ++f) {
         const CString folder = folders.GetAt(f);
+        const CString pattern = folder + L"*.*";
+        if (pattern.GetLength() > kMaxPathChars)
+            continue;
         WIN32_FIND_DATAW entry = {};
-        HANDLE search = FindFirstFileW(folder + L"*.*", &entry);
+        HANDLE search = FindFirstFileW(pattern, &entry);
         if (search == INVALID_HANDLE_VALUE)
             continue;
         do {
@@ -466,7 +524,8 @@ void CQMRBkgroundSetPage::SearchPictures() {
             if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 if (name != L"." && name != L".." && entry.dwFileAttributes != kSystemFolder)
                     folders.Add(folder + name + L"\\");
-            } else if (IsPictureExtension(GetFileExtension(name)) && IsWallpaperImage(folder + name)) {
+            } else if ((folder + name).GetLength() <= kMaxPathChars &&
+                       IsPictureExtension(GetFileExtension(name)) && IsWallpaperImage(folder + name)) {
                 AddUserPicture(folder + name);
                 ++found;
             }

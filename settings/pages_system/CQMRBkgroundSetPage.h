@@ -44,7 +44,8 @@ public:
     // The picture search over the card, on a thread of its own (argument: the page).
     static DWORD WINAPI ProcSreachPic(LPVOID param);
     // Copies the card picture at path to the copy the registry names (stored) and the kept copy on the
-    // flash; false when a copy failed.
+    // flash; false, with the old copies kept, when the picture is not whole, a path is too long for the
+    // unit, the flash lacks room or a copy failed.
     static bool CopyUserPicture(const CString& path, CString& stored);
 
 private:

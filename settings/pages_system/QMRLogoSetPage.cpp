@@ -492,6 +492,11 @@ int QMRLogoSetPage::ApplyLogo() {
         return 0; // nothing listed there (yet)
     if (!internal && picture.GetLength() > kMaxPathChars)
         return 0;
+    if (!internal && m_spImageLoader != nullptr &&
+        !PictureDrawsWhole(m_spImageLoader, picture, m_nThumbWidth, m_nThumbHeight)) {
+        NKDbgPrintfW(L"---PQD---ApplyLogo: %s cannot be drawn\r\n", static_cast<const WCHAR*>(picture));
+        return 0;
+    }
 
     BYTE* data = nullptr;
     DWORD size = 0;
@@ -506,6 +511,13 @@ int QMRLogoSetPage::ApplyLogo() {
     if (data == nullptr || size == 0) {
         delete[] data;
         NKDbgPrintfW(L"---PQD---ApplyLogo: the loader gave no data for %d\r\n", m_iCurIndex);
+        return 0;
+    }
+    // The loader hands a user picture's file unchanged: a broken or cut one must not replace a whole logo.
+    if (!internal && !IsWallpaperPicture(data, size, GetFileExtension(picture))) {
+        delete[] data;
+        NKDbgPrintfW(L"---PQD---ApplyLogo: %s is not a whole picture (%u bytes)\r\n",
+                     static_cast<const WCHAR*>(picture), static_cast<unsigned>(size));
         return 0;
     }
 

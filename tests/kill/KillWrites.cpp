@@ -14,6 +14,7 @@
 
 #include "qmr/debuglog.h"
 #include "qmr/device.h"
+#include "qmr/testing/PictureBytes.h"
 #include "qmr/testing/TempDevice.h"
 #include "qmr/text.h"
 
@@ -72,12 +73,26 @@ bool WriteWholeFile(const WCHAR* path, const std::string& bytes) {
     return ok;
 }
 
-// The version a picture copy holds, read where the page's readers look: -1 when there is none.
-long PictureVersion(const WCHAR* path) {
+// The wallpaper page copies only whole 800 x 480 pictures: a 16-bit BMP whose first pixels carry the text.
+constexpr DWORD kBmpPixels = 54;
+std::string WallpaperPicture(const std::wstring& text) {
+    std::string bytes = qmr::testing::BmpBytes(800, 480, 0, 16);
+    const std::string narrow(text.begin(), text.end());
+    bytes.replace(kBmpPixels, narrow.size(), narrow);
+    return bytes;
+}
+
+// The version a picture copy holds (its text from skip bytes in), read where the page's readers look: -1
+// when there is none.
+long PictureVersion(const WCHAR* path, DWORD skip) {
     HANDLE file = CreateFileW(FileToRead(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return -1;
+    if (SetFilePointer(file, static_cast<LONG>(skip), nullptr, FILE_BEGIN) != skip) {
+        CloseHandle(file);
+        return -2;
+    }
     std::string bytes(kPadding.size() + 64, '\0');
     DWORD got = 0;
     const bool read = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
@@ -85,6 +100,7 @@ long PictureVersion(const WCHAR* path) {
     if (!read)
         return -2;
     bytes.resize(got);
+    bytes.erase(bytes.find_last_not_of('\0') + 1); // the black pixels after a wallpaper's text
     return VersionOf(std::wstring(bytes.begin(), bytes.end()));
 }
 
@@ -117,7 +133,7 @@ void Write(const std::string& kind, long version) {
         values.Add(L"Kill");
         WriteIniSectionFile(L"CurRas", keys, values, kRasInfoPath);
     } else if (kind == "wallpaper") {
-        if (!WriteWholeFile(kCardPicture, Narrow(text)))
+        if (!WriteWholeFile(kCardPicture, WallpaperPicture(text)))
             std::exit(3);
         CString stored;
         CQMRBkgroundSetPage::CopyUserPicture(kCardPicture, stored);
@@ -192,10 +208,10 @@ std::vector<long> Read(const std::string& kind) {
     std::vector<long> versions;
     if (kind == "wallpaper")
         for (const WCHAR* path : kWallpaperCopies)
-            versions.push_back(PictureVersion(path));
+            versions.push_back(PictureVersion(path, kBmpPixels));
     else if (kind == "logo")
         for (const WCHAR* path : kLogoFiles)
-            versions.push_back(PictureVersion(path));
+            versions.push_back(PictureVersion(path, 0));
     else
         versions.push_back(ReadOne(kind));
     return versions;

@@ -82,6 +82,8 @@ protected:
     void WithdrawCtrl(IQMRCtrlBase* ctrl, bool detach);
     void Refresh(bool post);
     static LOGFONTW TipFont(int height, int weight);
+    // A tip key's skin pair (pressed, normal) in the order a button takes its faces: normal, pressed.
+    static std::vector<int> KeyFaces(int pressed, int normal) { return {normal, pressed}; }
 
     // Status icon bar.
     void AddIncoCtrls(int unused);

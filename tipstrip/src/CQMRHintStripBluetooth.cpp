@@ -32,11 +32,12 @@ struct CallCtrl {
 void CQMRHintStrip::AddBluetoothCtrls(int) {
     const CallCtrl ctrls[] = {
         {kCallBackground, &CTRLTYPE_PICTURE, 0, 0, 474, 277, {31}, 0, false},
-        {kCallTipKey, &CTRLTYPE_BUTTON, 408, 10, 58, 40, {46, 45}, 160, true},
-        {kRightKey, &CTRLTYPE_BUTTON, 245, 186, 161, 80, {52, 51}, 4, false},
-        {kCentreKey, &CTRLTYPE_BUTTON, 148, 86, 181, 85, {48, 47}, 1, false},
-        {kLeftKey, &CTRLTYPE_BUTTON, 69, 186, 161, 80, {41, 40}, 3, false},
-        {kCallText, &CTRLTYPE_LABEL, 52, -3, 341, 60, {}, 0, false},
+        {kCallTipKey, &CTRLTYPE_BUTTON, 408, 10, 58, 40, KeyFaces(46, 45), 160, true},
+        {kRightKey, &CTRLTYPE_BUTTON, 245, 186, 161, 80, KeyFaces(52, 51), 4, false},
+        {kCentreKey, &CTRLTYPE_BUTTON, 148, 86, 181, 85, KeyFaces(48, 47), 1, false},
+        {kLeftKey, &CTRLTYPE_BUTTON, 69, 186, 161, 80, KeyFaces(41, 40), 3, false},
+        // The caller line is centred 27 px down, as in a 60 px line from -3, without leaving the tip.
+        {kCallText, &CTRLTYPE_LABEL, 52, 0, 341, 54, {}, 0, false},
         {kCallTime, &CTRLTYPE_LABEL, 308, 43, 101, 27, {}, 0, false},
     };
     const LOGFONTW font = TipFont(30, 600);

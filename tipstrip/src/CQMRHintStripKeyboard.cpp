@@ -78,7 +78,7 @@ void CQMRHintStrip::AddKeyBDCtrls(int, int mode) {
             box->ShowCtrl(CTRL_SHOW);
         }
         RecordCtrl(box);
-        IQMRCtrlBase* boxKey = place(CTRLTYPE_BUTTON, kBoxKey, 265, 12, 79, 59, {58, 57}, 34, false);
+        IQMRCtrlBase* boxKey = place(CTRLTYPE_BUTTON, kBoxKey, 265, 12, 79, 59, KeyFaces(58, 57), 34, false);
         if (boxKey)
             boxKey->ShowCtrl(CTRL_SHOW);
         RecordCtrl(boxKey);
@@ -97,7 +97,7 @@ void CQMRHintStrip::AddKeyBDCtrls(int, int mode) {
             column = 0;
         const Key& k = kGrid[p];
         IQMRCtrlBase* key = place(CTRLTYPE_BUTTON, k.id, kColumnX[column], rowY[row], kKeyWidth, kKeyHeight,
-                                  {k.pressed, k.normal}, k.code, false);
+                                  KeyFaces(k.pressed, k.normal), k.code, false);
         if (key)
             ++column;
         RecordCtrl(key);
@@ -106,17 +106,17 @@ void CQMRHintStrip::AddKeyBDCtrls(int, int mode) {
     // The bottom row goes on after the last grid key.
     if (withBox) {
         SetAsideKeyBDCtrl(GetCtrl(static_cast<int>(kModeOneKey)));
-        RecordCtrl(place(CTRLTYPE_BUTTON, kBottomKey, kColumnX[column], rowY[3], 216, kKeyHeight, {38, 37},
-                         36, true));
+        RecordCtrl(place(CTRLTYPE_BUTTON, kBottomKey, kColumnX[column], rowY[3], 216, kKeyHeight,
+                         KeyFaces(38, 37), 36, true));
         return;
     }
     IQMRCtrlBase* extra = place(CTRLTYPE_BUTTON, kModeOneKey, kColumnX[column], rowY[3], kKeyWidth,
-                                kKeyHeight, {5, 4}, 33, true);
+                                kKeyHeight, KeyFaces(5, 4), 33, true);
     if (extra) {
         extra->ShowCtrl(CTRL_SHOW);
         ++column;
     }
     RecordCtrl(extra);
-    RecordCtrl(place(CTRLTYPE_BUTTON, kBottomKey, kColumnX[column], rowY[3], kKeyWidth, kKeyHeight, {36, 35},
-                     36, true));
+    RecordCtrl(place(CTRLTYPE_BUTTON, kBottomKey, kColumnX[column], rowY[3], kKeyWidth, kKeyHeight,
+                     KeyFaces(36, 35), 36, true));
 }

@@ -31,7 +31,8 @@ constexpr UINT kKeyboardTipId = 4865;
 void CQMRHintStrip::SetTipRect() {
     std::memset(m_rcTipGroup, 0, sizeof m_rcTipGroup);
     SetGroup(m_rcTipGroup, 0, {{348, 52, 703, 416}, {0, 52, 374, 416}, {348, 52, 703, 416}});
-    SetGroup(m_rcTipGroup, 1, {{176, 0, 650, 277}, {176, 126, 650, 403}, {176, 231, 650, 508}});
+    // The call tip in slot 2 rests on the screen's foot (it is 277 high).
+    SetGroup(m_rcTipGroup, 1, {{176, 0, 650, 277}, {176, 126, 650, 403}, {176, 203, 650, 480}});
     SetGroup(m_rcTipGroup, 2, {{170, 0, 631, 67}, {170, 340, 631, 407}, {170, 413, 631, 480}});
     const RECT info = {176, 126, 621, 366};
     const RECT voice = {180, 92, 638, 397};

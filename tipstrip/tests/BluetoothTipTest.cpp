@@ -49,14 +49,14 @@ TEST_F(BluetoothTip, the_call_tip_is_built_at_its_slot_origin_and_asks_for_the_c
     struct Expect {
         UINT id;
         RECT rect;
-        std::vector<int> images;
+        std::vector<int> images; // a key's normal face, then its pressed one
     } ctrls[] = {
         {4892, tiptest::Rect(176, 126, 650, 403), {31}},
-        {4899, tiptest::Rect(584, 136, 642, 176), {46, 45}},
-        {4895, tiptest::Rect(421, 312, 582, 392), {52, 51}},
-        {4893, tiptest::Rect(324, 212, 505, 297), {48, 47}},
-        {4894, tiptest::Rect(245, 312, 406, 392), {41, 40}},
-        {4896, tiptest::Rect(228, 123, 569, 183), {}},
+        {4899, tiptest::Rect(584, 136, 642, 176), {45, 46}},
+        {4895, tiptest::Rect(421, 312, 582, 392), {51, 52}},
+        {4893, tiptest::Rect(324, 212, 505, 297), {47, 48}},
+        {4894, tiptest::Rect(245, 312, 406, 392), {40, 41}},
+        {4896, tiptest::Rect(228, 126, 569, 180), {}},
         {4898, tiptest::Rect(484, 169, 585, 196), {}},
     };
     ASSERT_EQ(std::size(ctrls), page->SlotCtrls(1).size());

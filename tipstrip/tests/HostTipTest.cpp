@@ -5,7 +5,9 @@
 #include "qmr/host/ScriptRunner.h"
 
 #include <qmr/clock.h>
+#include <qmr/render/Renderer.h>
 
+#include <map>
 #include <sstream>
 
 using qmr::unit::Server;
@@ -41,6 +43,13 @@ protected:
         bool ok = qmr::host::ScriptRunner(host).Run(in, error);
         EXPECT_TRUE(ok) << error;
         return ok;
+    }
+    // The tips' skins and texts of the assembled default device.
+    void InstallTipFiles() {
+        for (const char* file :
+             {"HintStrip.QSkin", "OrmaHintStrip.QSkin", "UUIDTip.QSkin", "VOICE.QSkin", "Audio.lng",
+              "Launcherlang.lng", "DVD.lng", "TV.lng", "VelOnline.lng", "OrMaTipInfo.lng", "UUIDInfo.lng"})
+            tiptest::InstallFile(device, std::string(QMR_ASSEMBLED_DEVICE_DIR) + "/fs/Windows/" + file, file);
     }
     void Command(stTipCommand command) {
         SendMessageW(tip->wnd, WM_TIP_COMMAND, 1, reinterpret_cast<LPARAM>(&command));
@@ -150,4 +159,78 @@ TEST_F(HostTips, a_held_tip_key_looks_pressed_repeats_and_a_release_outside_a_bu
     EXPECT_TRUE(CallsTo(Server::Comm).empty());
     ASSERT_TRUE(Run("down " + at + "\nup " + at + "\n"));
     EXPECT_FALSE(CallsTo(Server::Comm).empty());
+}
+
+TEST_F(HostTips, no_tip_kind_in_any_slot_draws_past_the_screen) {
+    InstallTipFiles();
+    const RECT screen = {0, 0, qmr::render::kScreenWidth, qmr::render::kScreenHeight};
+    std::map<int, int> slotsDrawn; // kind -> slots it was drawn in
+    for (int kind = 1; kind <= 40; ++kind) {
+        for (int slot = 0; slot < TIP_SLOT_COUNT; ++slot) {
+            std::string line = "tip";
+            for (int s = 0; s < TIP_SLOT_COUNT; ++s)
+                line += s == slot ? " 1 " + std::to_string(kind) : " 0 0";
+            SCOPED_TRACE(line);
+            ASSERT_TRUE(Run(line + "\nwait 100\n"));
+            bool drawn = false;
+            for (const auto* list : host.DisplayLists()) {
+                for (IQMRCtrlBase* ctrl : *list) {
+                    const stCtrlState& s = *ctrl->GetCtrlState();
+                    if (!qmr::render::IsDrawn(s))
+                        continue;
+                    drawn = drawn || s.pageId == 255;
+                    // What a control paints: its rectangle, and its text rectangle when it has a text.
+                    RECT r = s.rect;
+                    if (!IsRectEmpty(&s.textRect) && !s.text.empty())
+                        UnionRect(&r, &r, &s.textRect);
+                    EXPECT_TRUE(r.left >= screen.left && r.top >= screen.top && r.right <= screen.right &&
+                                r.bottom <= screen.bottom)
+                        << "control " << s.id << " at " << r.left << "," << r.top << " " << r.right << ","
+                        << r.bottom;
+                }
+            }
+            slotsDrawn[kind] += drawn ? 1 : 0;
+            ASSERT_TRUE(Run("tip 0 0 0 0 0 0\n"));
+        }
+    }
+    // Every tip with a look was drawn in each slot; kinds 11, 25 and 26 and those without a builder draw
+    // nothing.
+    std::vector<int> shown;
+    for (const auto& [kind, slots] : slotsDrawn) {
+        EXPECT_TRUE(slots == 0 || slots == TIP_SLOT_COUNT) << kind;
+        if (slots != 0)
+            shown.push_back(kind);
+    }
+    EXPECT_EQ((std::vector<int>{1,  2,  4,  5,  6,  7,  8,  9,  12, 14, 15, 16,
+                                19, 24, 30, 31, 32, 33, 34, 35, 36, 37, 38}),
+              shown);
+}
+
+TEST_F(HostTips, tip_keys_rest_on_their_normal_faces_and_the_call_keys_are_green_and_red) {
+    InstallTipFiles();
+    ASSERT_TRUE(Run("tip 1 2 0 0 0 0\n"));
+    qmr::render::Renderer screen;
+    // A pixel of a key's face, clear of its icon: 0x00RRGGBB.
+    auto face = [&](UINT id) {
+        screen.DrawAll(host.DisplayLists());
+        const RECT r = host.ShownCtrl(id)->GetCtrlState()->rect;
+        return screen.Pixel(r.left + 12, (r.top + r.bottom) / 2);
+    };
+    auto red = [](uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); };
+    auto green = [](uint32_t c) { return static_cast<int>(c >> 8 & 0xFF); };
+    auto blue = [](uint32_t c) { return static_cast<int>(c & 0xFF); };
+    const uint32_t answer = face(4893), hangUp = face(4895);
+    EXPECT_GT(green(answer), red(answer) + 60) << std::hex << answer;
+    EXPECT_GT(green(answer), blue(answer) + 40) << std::hex << answer;
+    EXPECT_GT(red(hangUp), green(hangUp) + 60) << std::hex << hangUp;
+    EXPECT_GT(red(hangUp), blue(hangUp) + 60) << std::hex << hangUp;
+    // Each key looks different while it is held, and as before once let go.
+    for (UINT id : {4893u, 4895u, 4894u, 4899u}) {
+        SCOPED_TRACE(id);
+        const uint32_t rest = face(id);
+        ASSERT_TRUE(Run("press " + std::to_string(id) + "\n"));
+        EXPECT_NE(rest, face(id));
+        ASSERT_TRUE(Run("release " + std::to_string(id) + "\n"));
+        EXPECT_EQ(rest, face(id));
+    }
 }

@@ -10,6 +10,7 @@ namespace {
 
 class KeyboardTip : public tiptest::TipFixture {
 protected:
+    // A key's images are its normal face, then its pressed one.
     void ExpectAt(UINT id, RECT rect, std::vector<int> images) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(tiptest::SameRect(rect, State(id).rect))
@@ -38,13 +39,13 @@ TEST_F(KeyboardTip, kind_12_lays_out_the_text_box_layout_at_the_slot_origin) {
     // Slot 1's origin is (0, 52).
     ExpectAt(4865, tiptest::Rect(0, 52, 355, 416), {26});
     ExpectAt(4867, tiptest::Rect(14, 65, 258, 118), {});
-    ExpectAt(4866, tiptest::Rect(265, 64, 344, 123), {58, 57});
-    ExpectAt(4868, tiptest::Rect(10, 132, 116, 197), {3, 2});
-    ExpectAt(4870, tiptest::Rect(240, 132, 346, 197), {9, 8});
-    ExpectAt(4871, tiptest::Rect(10, 202, 116, 267), {11, 10});
-    ExpectAt(4876, tiptest::Rect(240, 272, 346, 337), {21, 20});
-    ExpectAt(4878, tiptest::Rect(10, 342, 116, 407), {1, 0});
-    ExpectAt(4879, tiptest::Rect(125, 342, 341, 407), {38, 37});
+    ExpectAt(4866, tiptest::Rect(265, 64, 344, 123), {57, 58});
+    ExpectAt(4868, tiptest::Rect(10, 132, 116, 197), {2, 3});
+    ExpectAt(4870, tiptest::Rect(240, 132, 346, 197), {8, 9});
+    ExpectAt(4871, tiptest::Rect(10, 202, 116, 267), {10, 11});
+    ExpectAt(4876, tiptest::Rect(240, 272, 346, 337), {20, 21});
+    ExpectAt(4878, tiptest::Rect(10, 342, 116, 407), {0, 1});
+    ExpectAt(4879, tiptest::Rect(125, 342, 341, 407), {37, 38});
     EXPECT_EQ(nullptr, page->GetCtrl(4877));
     EXPECT_EQ((std::vector<UINT>{4865, 4867, 4866, 4868, 4869, 4870, 4871, 4872, 4873, 4874, 4875, 4876, 4878,
                                  4879}),
@@ -67,10 +68,10 @@ TEST_F(KeyboardTip, kind_19_lowers_the_background_and_has_two_bottom_keys) {
     Command({1, 0, 0}, {19, 0, 0});
     // Slot 0's origin is (348, 52).
     ExpectAt(4865, tiptest::Rect(348, 88, 703, 385), {27});
-    ExpectAt(4868, tiptest::Rect(358, 103, 464, 168), {3, 2});
-    ExpectAt(4878, tiptest::Rect(358, 313, 464, 378), {1, 0});
-    ExpectAt(4877, tiptest::Rect(473, 313, 579, 378), {5, 4});
-    ExpectAt(4879, tiptest::Rect(588, 313, 694, 378), {36, 35});
+    ExpectAt(4868, tiptest::Rect(358, 103, 464, 168), {2, 3});
+    ExpectAt(4878, tiptest::Rect(358, 313, 464, 378), {0, 1});
+    ExpectAt(4877, tiptest::Rect(473, 313, 579, 378), {4, 5});
+    ExpectAt(4879, tiptest::Rect(588, 313, 694, 378), {35, 36});
     EXPECT_EQ(nullptr, page->GetCtrl(4867));
     EXPECT_EQ(nullptr, page->GetCtrl(4866));
     EXPECT_EQ(13u, page->SlotCtrls(0).size());
@@ -133,15 +134,15 @@ TEST_F(KeyboardTip, moving_between_layouts_sets_aside_the_keys_the_other_layout_
     }
     EXPECT_TRUE(page->SlotCtrls(0).empty());
     EXPECT_TRUE(IsRectEmpty(&page->SlotRect(0)));
-    ExpectAt(4868, tiptest::Rect(10, 132, 116, 197), {3, 2});
-    ExpectAt(4879, tiptest::Rect(125, 342, 341, 407), {38, 37});
+    ExpectAt(4868, tiptest::Rect(10, 132, 116, 197), {2, 3});
+    ExpectAt(4879, tiptest::Rect(125, 342, 341, 407), {37, 38});
     EXPECT_TRUE(State(4867).visible);
 
     // Kind 19 again in slot 2 shows 4877 and its images again; the box row is set aside in turn.
     Command({1, 1, 1}, {19, 12, 19});
     EXPECT_TRUE(State(4877).visible);
-    ExpectAt(4877, tiptest::Rect(473, 313, 579, 378), {5, 4});
-    ExpectAt(4879, tiptest::Rect(588, 313, 694, 378), {36, 35});
+    ExpectAt(4877, tiptest::Rect(473, 313, 579, 378), {4, 5});
+    ExpectAt(4879, tiptest::Rect(588, 313, 694, 378), {35, 36});
     ExpectAt(4865, tiptest::Rect(348, 88, 703, 385), {27});
     EXPECT_FALSE(State(4867).visible);
     EXPECT_FALSE(State(4866).visible);

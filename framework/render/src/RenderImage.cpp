@@ -107,6 +107,14 @@ uint16_t U16(std::string_view b, size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1])
                                                                          << 8);
 }
+// A 16-bit pixel as 0xRRGGBB, each channel widened by repeating its top bits.
+uint32_t Rgb16(uint16_t v, bool green6) {
+    const uint32_t r5 = green6 ? v >> 11 & 0x1F : v >> 10 & 0x1F;
+    const uint32_t b5 = v & 0x1F;
+    const uint32_t g = green6 ? ((v >> 5 & 0x3F) << 2 | (v >> 5 & 0x3F) >> 4)
+                              : ((v >> 5 & 0x1F) << 3 | (v >> 5 & 0x1F) >> 2);
+    return (r5 << 3 | r5 >> 2) << 16 | g << 8 | (b5 << 3 | b5 >> 2);
+}
 } // namespace
 
 RenderImage* RenderImage::FromBmp(std::string_view b) {
@@ -118,8 +126,21 @@ RenderImage* RenderImage::FromBmp(std::string_view b) {
     int32_t height = static_cast<int32_t>(U32(b, 22));
     uint16_t bpp = U16(b, 28);
     uint32_t compression = U32(b, 30);
-    if (header < 40 || (bpp != 24 && bpp != 32) || compression != 0)
+    if (header < 40)
         return nullptr;
+    // 16-bit pixels: 5-5-5 without bit fields, else the masks that follow a 40-byte header (or lie inside
+    // a longer one) must be 5-6-5 or 5-5-5.
+    bool green6 = false;
+    if (bpp == 16 && compression == 3) {
+        if (b.size() < 66 || U32(b, 62) != 0x001F)
+            return nullptr;
+        if (U32(b, 54) == 0xF800 && U32(b, 58) == 0x07E0)
+            green6 = true;
+        else if (U32(b, 54) != 0x7C00 || U32(b, 58) != 0x03E0)
+            return nullptr;
+    } else if ((bpp != 16 && bpp != 24 && bpp != 32) || compression != 0) {
+        return nullptr;
+    }
     bool topDown = height < 0;
     int64_t rows = topDown ? -static_cast<int64_t>(height) : height;
     if (width < 1 || width > 4096 || rows < 1 || rows > 4096)
@@ -140,8 +161,11 @@ RenderImage* RenderImage::FromBmp(std::string_view b) {
         auto* out = reinterpret_cast<uint32_t*>(data + y * outStride);
         for (int32_t x = 0; x < width; ++x) {
             const auto* px = reinterpret_cast<const unsigned char*>(row + static_cast<size_t>(x) * step);
-            out[x] =
-                0xFF000000u | static_cast<uint32_t>(px[2]) << 16 | static_cast<uint32_t>(px[1]) << 8 | px[0];
+            if (bpp == 16)
+                out[x] = 0xFF000000u | Rgb16(static_cast<uint16_t>(px[0] | px[1] << 8), green6);
+            else
+                out[x] = 0xFF000000u | static_cast<uint32_t>(px[2]) << 16 |
+                         static_cast<uint32_t>(px[1]) << 8 | px[0];
         }
     }
     cairo_surface_mark_dirty(image->m_surface);

@@ -151,7 +151,7 @@ void Renderer::DrawCtrl(cairo_t* cr, const PixelTarget& frame, const stCtrlState
     if (painter == nullptr)
         return;
     Canvas canvas(cr, frame, DrawnRect(s));
-    painter->paint(PaintContext{s, m_skins, *m_text, canvas});
+    painter->paint(PaintContext{s, m_skins, *m_text, canvas, m_textLog});
 }
 
 uint32_t Renderer::Pixel(int x, int y) const {

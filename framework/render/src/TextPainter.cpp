@@ -212,6 +212,25 @@ bool TextPainter::Draw(const PixelTarget& target, const std::wstring& text, cons
     return true;
 }
 
+TextPainter::Extent TextPainter::Measure(const std::wstring& text, const RECT& rect, const LOGFONTW* font,
+                                         UINT format) {
+    Extent extent;
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (text.empty() || width <= 0 || height <= 0)
+        return extent;
+    const Shaped& shaped = Shape(text, width, height, font, format);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(shaped.layout, &ink, &logical);
+    extent.width = logical.width;
+    extent.inkLeft = shaped.x + ink.x;
+    extent.inkRight = shaped.x + ink.x + ink.width;
+    extent.height = logical.height;
+    extent.lines = pango_layout_get_line_count(shaped.layout);
+    extent.bounded = pango_layout_get_width(shaped.layout) >= 0;
+    return extent;
+}
+
 void TextPainter::DrawWithPango(cairo_t* cr, const std::wstring& text, const RECT& rect, const LOGFONTW* font,
                                 UINT format, COLORREF color) {
     int width = rect.right - rect.left;

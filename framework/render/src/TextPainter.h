@@ -32,6 +32,16 @@ public:
     // colour, which give the pixels Pango draws. False (nothing drawn) when its image cannot be made.
     bool Draw(const PixelTarget& target, const std::wstring& text, const RECT& rect, const LOGFONTW* font,
               UINT format, COLORREF color);
+    // The size of the text as Draw lays it out in the rectangle.
+    struct Extent {
+        int width = 0;  // the widest line
+        int height = 0; // every line
+        int lines = 0;
+        int inkLeft = 0; // the drawn pixels' columns, from the rectangle's left edge
+        int inkRight = 0;
+        bool bounded = false; // wrapped or ellipsised at the rectangle's width
+    };
+    Extent Measure(const std::wstring& text, const RECT& rect, const LOGFONTW* font, UINT format);
     // The same through Pango and Cairo on any context.
     void DrawWithPango(cairo_t* cr, const std::wstring& text, const RECT& rect, const LOGFONTW* font,
                        UINT format, COLORREF color);

@@ -129,6 +129,59 @@ TEST(ControlDraw, word_break_wraps_onto_more_lines_and_single_line_keeps_one) {
     EXPECT_GT(wrapped, 2 * single);
 }
 
+TEST(ControlDraw, a_recorded_text_gives_the_columns_its_pixels_cover_and_whether_its_layout_is_bounded) {
+    struct Case {
+        const wchar_t* text;
+        UINT format;
+        bool cut;     // pixels fall outside the text rectangle
+        bool bounded; // wrapped or ellipsised at its width
+    } cases[] = {
+        {L"Audio", 37, false, false},
+        {L"Satellite radio", 37, true, false},
+        {L"Satellite radio", 5, true, false},
+        {L"Satellite radio", qmr::render::kDtWordBreak, false, true},
+        {L"Satellite radio", 37 | qmr::render::kDtEndEllipsis, false, true},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        IQMRCtrlBase* b = scene.Make(CTRLTYPE_LABEL, 7, {0, 0, 200, 80}, {}, L"");
+        RECT textRect = {40, 0, 160, 80};
+        b->SetTextRect(&textRect);
+        LOGFONTW font = Tahoma(32, 500);
+        b->SetCtrlFont(1, &font);
+        b->SetTextFormat(c.format);
+        b->SetText(c.text);
+        Renderer r(200, 80);
+        std::vector<qmr::render::DrawnText> drawn;
+        r.RecordTexts(&drawn);
+        r.Update(scene.layers);
+        ASSERT_EQ(drawn.size(), 1u);
+        const qmr::render::DrawnText& t = drawn[0];
+        EXPECT_EQ(t.ctrlId, 7u);
+        EXPECT_EQ(t.text, c.text);
+        EXPECT_EQ(t.area.left, 40);
+        EXPECT_EQ(t.area.right, 160);
+        EXPECT_EQ(t.format, c.format);
+        EXPECT_EQ(t.bounded, c.bounded) << c.format;
+        EXPECT_EQ(t.inkLeft < 0 || t.inkRight > 120, c.cut) << c.format;
+        if (!c.cut && !c.bounded) {
+            // The recorded columns are the ones the text's pixels cover (antialiased edges within a pixel).
+            Box ink = Ink(r, {0, 0, 200, 80});
+            ASSERT_FALSE(ink.empty());
+            EXPECT_NEAR(ink.left, 40 + t.inkLeft, 1);
+            EXPECT_NEAR(ink.right, 40 + t.inkRight, 1);
+        }
+        if (c.cut) { // wider than the rectangle and clipped at it: pixels up to (near) both of its edges
+            EXPECT_GT(t.width, 120);
+            Box ink = Ink(r, {0, 0, 200, 80});
+            EXPECT_GE(ink.left, 40);
+            EXPECT_LE(ink.left, 43);
+            EXPECT_LE(ink.right, 160);
+            EXPECT_GE(ink.right, 157);
+        }
+    }
+}
+
 TEST(ControlDraw, the_ui_face_and_chinese_texts_have_every_glyph) {
     LOGFONTW font = Tahoma(22);
     EXPECT_EQ(qmr::render::MissingGlyphs(L"Audio settings 0123", font), 0);

@@ -49,6 +49,51 @@ std::string Bmp(bool topDown, int bpp = 24) {
     return b;
 }
 
+enum class Bits16 { Rgb555, Fields565, Fields555, Fields444 };
+
+// A bottom-up 16-bit BMP of 2x2 pixels: blue, green / red, white from the top (white's red is half way in
+// the 5-6-5 and 5-5-5 forms, to show how the channels widen).
+std::string Bmp16(Bits16 form) {
+    auto u32 = [](std::string& s, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const bool fields = form != Bits16::Rgb555;
+    const bool g6 = form == Bits16::Fields565;
+    const uint32_t offset = fields ? 66 : 54;
+    std::string b = "BM";
+    u32(b, offset + 8);
+    u32(b, 0);
+    u32(b, offset);
+    u32(b, 40);
+    u32(b, 2);
+    u32(b, 2);
+    b += std::string("\x01\x00\x10\x00", 4);
+    u32(b, fields ? 3 : 0);
+    for (int i = 0; i < 5; ++i)
+        u32(b, 0);
+    if (form == Bits16::Fields444) {
+        u32(b, 0x0F00);
+        u32(b, 0x00F0);
+        u32(b, 0x000F);
+    } else if (fields) {
+        u32(b, g6 ? 0xF800 : 0x7C00);
+        u32(b, g6 ? 0x07E0 : 0x03E0);
+        u32(b, 0x001F);
+    }
+    auto px = [&](uint32_t r5, uint32_t gTop, uint32_t b5) {
+        const uint32_t v = g6 ? r5 << 11 | (gTop != 0 ? 0x3Fu : 0u) << 5 | b5
+                              : r5 << 10 | (gTop != 0 ? 0x1Fu : 0u) << 5 | b5;
+        b.push_back(static_cast<char>(v & 0xFF));
+        b.push_back(static_cast<char>(v >> 8));
+    };
+    px(31, 0, 0);  // red
+    px(16, 1, 31); // white, its red half way
+    px(0, 0, 31);  // blue
+    px(0, 1, 0);   // green
+    return b;
+}
+
 uint32_t PixelOf(RenderImage* image, int x, int y) {
     cairo_surface_flush(image->Surface());
     const unsigned char* data = cairo_image_surface_get_data(image->Surface());
@@ -70,6 +115,22 @@ TEST(RenderImage, bmps_decode_bottom_up_top_down_and_32_bit_to_the_same_pixels) 
         EXPECT_EQ(PixelOf(image, 1, 1), 0xFFFFFFu);
         image->Release();
     }
+}
+
+TEST(RenderImage, sixteen_bit_bmps_decode_in_5_5_5_and_both_bit_field_forms) {
+    for (Bits16 form : {Bits16::Rgb555, Bits16::Fields565, Bits16::Fields555}) {
+        RenderImage* image = RenderImage::FromImageBytes(Bmp16(form));
+        ASSERT_NE(image, nullptr) << static_cast<int>(form);
+        EXPECT_EQ(PixelOf(image, 0, 0), 0x0000FFu);
+        EXPECT_EQ(PixelOf(image, 1, 0), 0x00FF00u);
+        EXPECT_EQ(PixelOf(image, 0, 1), 0xFF0000u);
+        EXPECT_EQ(PixelOf(image, 1, 1), 0x84FFFFu); // 16 of 31 widens to 0x84
+        image->Release();
+    }
+    // Other masks, a cut mask table, or a row missing are refused.
+    const std::string full = Bmp16(Bits16::Fields565);
+    for (const std::string& bytes : {Bmp16(Bits16::Fields444), full.substr(0, 60), full.substr(0, 70)})
+        EXPECT_EQ(RenderImage::FromImageBytes(bytes), nullptr) << bytes.size();
 }
 
 TEST(RenderImage, broken_or_unsupported_image_bytes_are_refused) {

@@ -49,6 +49,17 @@ TEST(ScreenWindow, the_mouse_is_a_finger_moves_count_only_while_pressed_and_clos
     EXPECT_EQ(touches[2].kind, ScreenWindow::Touch::Up);
     EXPECT_EQ(touches[2].pt.x, 14);
 
+    // Keys come by name, when asked for.
+    std::vector<std::string> keys;
+    for (SDL_Keycode code : {SDLK_F1, SDLK_q, SDLK_KP_3, SDLK_RETURN}) {
+        SDL_Event key = {};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = code;
+        ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+    }
+    EXPECT_TRUE(window.Poll(touches, &keys));
+    EXPECT_EQ(keys, (std::vector<std::string>{"F1", "Q", "Keypad 3", "Return"}));
+
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);

@@ -1,6 +1,8 @@
 // CQMRButton: keeps the main menu's option command.
 #include "CQMRButton.h"
 
+#include <qmr/frame/ctrl/ButtonFace.h>
+
 LRESULT CQMRButton::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     if (command == BTNCMD_SETUP1278 || command == LABELCMD_SETSTYLE) {
         if (command == LABELCMD_SETSTYLE)
@@ -17,4 +19,5 @@ void CQMRButton::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::
     if (detail == CtrlDetail::Full) {
         j.Num("style", own.style);
     }
+    j.Num("image", qmr::frame::ButtonFaceImage(s, false));
 }

@@ -1,6 +1,8 @@
 // CQMRMarkButton: mark (CTRLCMD_SETBITMAP 1/0) and check state commands.
 #include "CQMRMarkButton.h"
 
+#include <qmr/frame/ctrl/ButtonFace.h>
+
 LRESULT CQMRMarkButton::Command(UINT command, WPARAM wParam, LPARAM lParam) {
     switch (command) {
     case CTRLCMD_SETBITMAP:
@@ -24,4 +26,5 @@ void CQMRMarkButton::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s,
     (void)detail;
     j.Num("checked", own.checked);
     j.Num("marked", own.marked);
+    j.Num("image", qmr::frame::ButtonFaceImage(s, own.marked != 0));
 }

@@ -145,6 +145,9 @@ public:
             g_timer = SetTimer(nullptr, 0, 1000, &CTestPage::OnTimer);
         if (subPage == 5)
             m_cardWatch = std::make_unique<CardWatch>(m_hPageWnd);
+        // An unbound label with the id -1, as layouts give their plain texts.
+        if (subPage == 6)
+            Make(CTRLTYPE_LABEL, 0xFFFFFFFFu, 300, 400, 200, 30)->SetText(L"no id");
     }
     LRESULT DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) override {
         if (msg == WM_COMMAND)

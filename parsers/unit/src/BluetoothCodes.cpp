@@ -4,6 +4,59 @@
 #include <parsers/QMRBluetoothParser.h>
 
 namespace qmr::unit {
+namespace {
+
+// The call's texts in the order the call tip's one line should end on: the state, then the number, then
+// the name (an empty text is left out, so a caller without a name ends on the number).
+void ReportCallTexts(UnitContext& c) {
+    const CallState& call = c.Call();
+    c.Broadcast(Report::Text(WM_BT_INFO, WPARAM_BT_CALLSTATE, call.state));
+    if (!call.number.empty())
+        c.Broadcast(Report::Text(WM_BT_INFO, WPARAM_BT_CALLNUMBER, call.number));
+    if (!call.name.empty())
+        c.Broadcast(Report::Text(WM_BT_INFO, WPARAM_BT_CALLNAME, call.name));
+}
+
+} // namespace
+
+bool CallComesIn(UnitContext& c, const std::wstring& name, const std::wstring& number) {
+    CallState& call = c.Call();
+    if (call.active || call.ringing)
+        return false;
+    call = CallState{};
+    call.ringing = true;
+    call.name = name;
+    call.number = number;
+    call.state = kCallIncoming;
+    ReportCallTexts(c);
+    c.Broadcast(Report::Value(WM_BT_INFO, WPARAM_BT_CALLTIME, 0));
+    return true;
+}
+
+bool CallAnswered(UnitContext& c) {
+    CallState& call = c.Call();
+    if (!call.ringing)
+        return false;
+    call.ringing = false;
+    call.active = true;
+    call.state = kCallTalking;
+    call.startMs = c.NowMs();
+    call.lastReportedSeconds = 0;
+    ReportCallTexts(c);
+    c.Broadcast(Report::Value(WM_BT_INFO, WPARAM_BT_CALLTIME, 0));
+    return true;
+}
+
+bool CallEnded(UnitContext& c) {
+    CallState& call = c.Call();
+    if (!call.active && !call.ringing)
+        return false;
+    call = CallState{};
+    call.state = kCallEnded;
+    c.Broadcast(Report::Text(WM_BT_INFO, WPARAM_BT_CALLSTATE, call.state));
+    c.Broadcast(Report::Value(WM_BT_INFO, WPARAM_BT_CALLTIME, 0));
+    return true;
+}
 
 void AddBluetoothCodes(ServerCodes& codes) {
     // Call texts and time come from the call the unit simulates (SimUnit::StartCall).
@@ -44,9 +97,16 @@ void AddBluetoothCodes(ServerCodes& codes) {
         call.lastReportedSeconds = seconds;
         c.Broadcast(Report::Value(WM_BT_INFO, WPARAM_BT_CALLTIME, static_cast<LPARAM>(seconds)));
     });
-    // The call tip's three buttons: passed to the unit, answered by the call state.
-    for (UINT key : {1u, 3u, 4u})
-        codes.keys[key] = [](UnitContext&, KeyAction, UINT) {};
+    // The call tip's buttons, on release: 1 answers a ringing call, 4 hangs up; 3 (the keypad) is accepted.
+    codes.keys[1] = [](UnitContext& c, KeyAction action, UINT) {
+        if (action == KeyAction::Up)
+            CallAnswered(c);
+    };
+    codes.keys[3] = [](UnitContext&, KeyAction, UINT) {};
+    codes.keys[4] = [](UnitContext& c, KeyAction action, UINT) {
+        if (action == KeyAction::Up)
+            CallEnded(c);
+    };
 }
 
 } // namespace qmr::unit

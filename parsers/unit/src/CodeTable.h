@@ -59,6 +59,12 @@ bool WifiAddNetwork(UnitContext& c, const std::wstring& name, int auth, int encr
 bool WifiRemoveNetwork(UnitContext& c, const std::wstring& name);
 void WifiSetCard(UnitContext& c, bool present);
 
+// The simulated bluetooth call, changed by tests, the host and the call tip's keys (BluetoothCodes.cpp);
+// reports are broadcast. False when there is no call to change so (or one already, for a new one).
+bool CallComesIn(UnitContext& c, const std::wstring& name, const std::wstring& number);
+bool CallAnswered(UnitContext& c);
+bool CallEnded(UnitContext& c);
+
 // Byte count of the records that reports carry, by (message, wParam); 0 when the report has none known.
 size_t KnownRecordSize(UINT message, WPARAM wParam);
 // Reports whose lParam is a number only: a record or text in its place would be read as a number.

@@ -1,6 +1,7 @@
 // What the common parser answers: the date and time, the feature block, status, media source, UUID, volume
 // range, version texts; menu keys.
 #include "CodeTable.h"
+#include "UnitClock.h"
 
 #include <parsers/QMRCommParser.h>
 #include <parsers/QMRAudioParser.h>
@@ -22,6 +23,15 @@ void AnswerText(ServerCodes& codes, UINT code, const char* key) {
     codes.requests[code] = [key](UnitContext& c, UINT w, LPARAM) {
         c.Answer(Report::Text(WM_COMM_INFO, w, c.State().Text(key)));
     };
+}
+
+// The device ID (244) and, when the unit has one, the second ID (3905).
+std::vector<Report> DeviceIds(UnitState& s) {
+    std::vector<Report> ids = {Report::Text(WM_COMM_INFO, WPARAM_COMM_UUID, s.Text("comm.uuid"))};
+    const std::wstring second = s.Text("comm.uuidex");
+    if (!second.empty())
+        ids.push_back(Report::Text(WM_COMM_INFO, WPARAM_COMM_UUIDEX, second));
+    return ids;
 }
 
 // Main-menu key codes and the sub-page each one opens.
@@ -52,22 +62,11 @@ void AddCommCodes(ServerCodes& codes) {
         range.byData[3] = static_cast<BYTE>(c.State().Int("audio.max_volume"));
         c.Answer(Report::RecordOf(WM_COMM_INFO, WPARAM_COMM_VOLUMERANGE, range));
     };
-    // The unit's date and time (five int32: year, month, day, hour, minute): what the date and time page
-    // last set, else the system's local time.
+    // The unit's date and time (five int32: year, month, day, hour, minute): its clock's local time.
     codes.requests[WPARAM_COMM_DATETIME] = [](UnitContext& c, UINT, LPARAM) {
-        std::vector<BYTE> set = c.State().Bytes("time.mcu_time", 6 * sizeof(int32_t));
-        int32_t t[6];
-        std::memcpy(t, set.data(), sizeof t);
-        int32_t now[5];
-        if (t[0] >= 0 && t[1] >= 1 && t[2] >= 1 && t[3] >= 0 && t[4] >= 0) {
-            const int32_t kept[5] = {t[0] + 2000, t[1], t[2], t[3], t[4]};
-            std::memcpy(now, kept, sizeof now);
-        } else {
-            SYSTEMTIME st = {};
-            GetLocalTime(&st);
-            const int32_t local[5] = {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute};
-            std::memcpy(now, local, sizeof now);
-        }
+        SYSTEMTIME st = {};
+        SystemTimeFromMs(UnitLocalMs(c.State()), &st);
+        const int32_t now[5] = {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute};
         c.Answer(Report::RecordOf(WM_COMM_INFO, WPARAM_COMM_DATETIME, now));
     };
     AnswerValue(codes, WPARAM_COMM_TIPSTART, "comm.tipstart");
@@ -124,7 +123,11 @@ void AddCommCodes(ServerCodes& codes) {
                     (L"[unit] comm SendCommand 0xA717 " + std::to_wstring(code) + L": unknown code\r\n")
                         .c_str());
         }};
-    AnswerText(codes, WPARAM_COMM_UUID, "comm.uuid");
+    // The device ID; asked for it, the unit tells its second ID as well (when it has one).
+    codes.requests[WPARAM_COMM_UUID] = [](UnitContext& c, UINT, LPARAM) {
+        for (Report& r : DeviceIds(c.State()))
+            c.Answer(std::move(r));
+    };
     // The unit's identity and part versions (the navigation page's version view).
     AnswerText(codes, WPARAM_COMM_MCUVER, "comm.mcu_version");
     AnswerText(codes, WPARAM_COMM_SERIALNO, "comm.serial_no");
@@ -132,12 +135,12 @@ void AddCommCodes(ServerCodes& codes) {
     AnswerText(codes, WPARAM_COMM_MEDIAVER, "comm.media_version");
     AnswerText(codes, WPARAM_COMM_UUIDEX, "comm.uuidex");
 
-    // The UUID tip's buttons: (244, v, v) selects what the unit shows; the UUID is reported again.
-    codes.sends[COMM_CMD_UUID] = {
-        0, [](UnitContext& c, WPARAM w, LPARAM, const std::vector<BYTE>&) {
-            c.State().SetInt("comm.uuid_mode", static_cast<int64_t>(w));
-            c.Broadcast(Report::Text(WM_COMM_INFO, WPARAM_COMM_UUID, c.State().Text("comm.uuid")));
-        }};
+    // The UUID tip's buttons: (244, v, v) selects what the unit shows; both IDs are reported again.
+    codes.sends[COMM_CMD_UUID] = {0, [](UnitContext& c, WPARAM w, LPARAM, const std::vector<BYTE>&) {
+                                      c.State().SetInt("comm.uuid_mode", static_cast<int64_t>(w));
+                                      for (Report& r : DeviceIds(c.State()))
+                                          c.Broadcast(std::move(r));
+                                  }};
 
     for (const MenuKey& m : kMenuKeys) {
         UINT subPage = m.subPage;

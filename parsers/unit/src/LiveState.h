@@ -12,9 +12,15 @@
 
 namespace qmr::unit {
 
+// The call states the bluetooth parser reports as texts.
+inline constexpr const wchar_t* kCallIncoming = L"Incoming call";
+inline constexpr const wchar_t* kCallTalking = L"Talking";
+inline constexpr const wchar_t* kCallEnded = L"Call ended";
+
 // A bluetooth call the unit simulates; not kept across a restart.
 struct CallState {
-    bool active = false;
+    bool active = false;  // talking: the seconds run
+    bool ringing = false; // incoming, not answered yet
     std::wstring name, number, state;
     uint64_t startMs = 0;
     int64_t lastReportedSeconds = -1;

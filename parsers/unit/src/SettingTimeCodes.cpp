@@ -1,5 +1,6 @@
-// Date and time page: the option keys, the page's date and time and the zone.
+// Date and time page: the option keys, the unit's clock and zone.
 #include "SettingKinds.h"
+#include "UnitClock.h"
 
 namespace qmr::unit {
 namespace {
@@ -48,13 +49,24 @@ void AddTimeCodes(ServerCodes& codes) {
         c.Answer(
             Report::Value(WM_SETTING_INFO, kReportTimeFourOptions, c.State().Int("time.four_options") != 0));
     };
-    // The page's date and time (six int32: year - 2000, month, day, hour, minute, -1): the unit's clock.
-    codes.sends[kSendMcuTime] = {24, [](UnitContext& c, WPARAM, LPARAM, const std::vector<BYTE>& record) {
-                                     c.State().SetBytes("time.mcu_time", record);
-                                 }};
-    // The time zone (6, index, index).
+    // The page's date and time (six int32: year - 2000, month, day, hour, minute, -1) sets the unit's
+    // clock; a time out of range leaves it.
+    codes.sends[kSendMcuTime] = {
+        6 * sizeof(int32_t), [](UnitContext& c, WPARAM, LPARAM, const std::vector<BYTE>& record) {
+            int32_t t[6];
+            std::memcpy(t, record.data(), sizeof t);
+            if (!SetUnitLocalTime(c.State(), t[0] + 2000, t[1], t[2], t[3], t[4]))
+                OutputDebugStringW(
+                    L"[unit] setting SendSetting 4: no such date or time, the clock runs on\r\n");
+        }};
+    // The time zone (6, index, index): the unit's local time moves by the zones' difference.
     codes.sends[kSendTimeZone] = {0, [](UnitContext& c, WPARAM index, LPARAM, const std::vector<BYTE>&) {
-                                      c.State().SetInt("time.zone", static_cast<int64_t>(index));
+                                      int minutes = 0;
+                                      if (ZoneIndexOffset(static_cast<int64_t>(index), &minutes))
+                                          c.State().SetInt("time.zone", static_cast<int64_t>(index));
+                                      else
+                                          OutputDebugStringW(
+                                              L"[unit] setting SendSetting 6: no such zone\r\n");
                                   }};
 }
 

@@ -3,6 +3,7 @@
 
 #include "CodeTable.h"
 #include "KeptRecords.h"
+#include "UnitClock.h"
 #include "UnitState.h"
 
 #include "qmr/device.h"
@@ -742,12 +743,50 @@ void SimUnit::UnsubscribeMenuKeys(int token) {
 void SimUnit::StartCall(const std::wstring& name, const std::wstring& number) {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->EnsureLoaded();
-    m_impl->live.call = CallState{true, name, number, L"Talking", m_impl->clock(), -1};
+    CallState call;
+    call.active = true;
+    call.name = name;
+    call.number = number;
+    call.state = kCallTalking;
+    call.startMs = m_impl->clock();
+    m_impl->live.call = call;
 }
 
 void SimUnit::EndCall() {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->live.call = CallState{};
+}
+
+bool SimUnit::IncomingCall(const std::wstring& name, const std::wstring& number) {
+    return m_impl->ChangeAndReport(Server::Bluetooth,
+                                   [&](UnitContext& c) { return CallComesIn(c, name, number); });
+}
+
+bool SimUnit::AnswerCall() {
+    return m_impl->ChangeAndReport(Server::Bluetooth, [](UnitContext& c) { return CallAnswered(c); });
+}
+
+bool SimUnit::HangUpCall() {
+    return m_impl->ChangeAndReport(Server::Bluetooth, [](UnitContext& c) { return CallEnded(c); });
+}
+
+SYSTEMTIME SimUnit::UtcTime() {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->EnsureLoaded();
+    SYSTEMTIME st = {};
+    SystemTimeFromMs(UnitUtcMs(m_impl->state), &st);
+    return st;
+}
+
+bool SimUnit::SetZone(int minutesEast) {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->EnsureLoaded();
+    const int64_t index = ZoneIndexOfOffset(minutesEast);
+    if (index < 0)
+        return false;
+    if (m_impl->state.Int("time.zone") != index)
+        m_impl->state.SetInt("time.zone", index);
+    return true;
 }
 
 bool SimUnit::AddWifiNetwork(const std::wstring& name, int auth, int encryption, int signal,

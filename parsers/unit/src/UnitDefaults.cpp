@@ -12,7 +12,7 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"comm.status", "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
             {"comm.source", "1"},
             {"comm.uuid", "QMR-0000-0000-0001"},
-            {"comm.uuidex", ""},
+            {"comm.uuidex", "QMR-2026-000481"},
             {"comm.uuid_mode", "0"},
             {"comm.skin_color", "0"},
             {"comm.tipstart", "0"},
@@ -38,14 +38,14 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"audio.second_tab", "1"},
             {"audio.ex_toggle", "1"},
             {"audio.ex_toggle_on", "0"},
-            // Setting parser: date and time options, the last time and zone the page set.
+            // Setting parser: date and time options, the unit's clock and zone.
             {"time.hour24", "1"},
             {"time.option2", "0"},
             {"time.option3", "0"},
             {"time.option4", "0"},
             {"time.four_options", "1"},
-            {"time.mcu_time", "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"},
-            {"time.zone", "14"},
+            {"time.clock_offset_ms", "0"}, // the unit's clock against the platform's UTC time
+            {"time.zone", "26"},           // (GMT+08:00), the processor's zone on a new unit
             // Setting parser: FXP keys.
             {"fxp.check", "0"},
             {"fxp.mode", "0"},
@@ -54,7 +54,7 @@ const std::map<std::string, std::string>& UnitDefaults() {
             {"video.level1", "50"},
             {"video.level2", "50"},
             {"video.level3", "50"},
-            {"video.mode", "0"},
+            {"video.mode", "1"},
             // Setting parser: button illumination levels and colour cell.
             {"light.level1", "50"},
             {"light.level2", "50"},

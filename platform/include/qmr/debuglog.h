@@ -25,7 +25,8 @@ inline bool Contains(std::wstring_view fragment) {
 
 // Where entries are echoed: standard error by default; QMR_LOG=off or QMR_LOG=<file> change it at start.
 void EchoToStderr();
-void EchoToFile(const std::string& hostPath);
+// Appends to the file; false (errno set, echo to standard error) when it can't be opened for writing.
+bool EchoToFile(const std::string& hostPath);
 void EchoOff();
 
 } // namespace qmr::debuglog

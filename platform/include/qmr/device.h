@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include "../windef.h"
 
 namespace qmr {
@@ -26,5 +27,13 @@ enum class PathUse {
 // ERROR_INVALID_NAME. A missing last part gives ERROR_FILE_NOT_FOUND, a missing folder on the way
 // ERROR_PATH_NOT_FOUND.
 bool ResolveUnitPath(const WCHAR* unitPath, PathUse use, std::string& hostPath, DWORD& error);
+
+// A host file name as the unit sees it. Valid UTF-8 becomes its characters; each byte that is not part of
+// valid UTF-8, and each byte of a character in U+F780..U+F7FF (the range that stands for such bytes),
+// becomes U+F700 + the byte. Every host name so has a unit name of its own that maps back to its bytes.
+std::wstring UnitNameFromHost(std::string_view hostName);
+// The host name of a unit name; false for one that no host name maps to (a surrogate, or characters of
+// U+F780..U+F7FF whose bytes read together as UTF-8): it would share its host name with another name.
+bool HostNameFromUnit(std::wstring_view unitName, std::string& hostName);
 
 } // namespace qmr

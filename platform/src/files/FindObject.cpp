@@ -2,7 +2,7 @@
 #include "FindObject.h"
 #include "AttributeStore.h"
 #include "FileErrors.h"
-#include "qmr/text.h"
+#include "qmr/device.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -73,7 +73,7 @@ FindObject::FindObject(const std::string& hostFolder, const std::wstring& patter
         std::string name = e->d_name;
         if (name == "." || name == "..")
             continue; // the unit's file systems list neither
-        std::wstring wide = WideFromUtf8(name);
+        std::wstring wide = UnitNameFromHost(name);
         if (wide.size() >= MAX_PATH || !Matches(pattern, wide))
             continue;
         std::string path = hostFolder + "/" + name;

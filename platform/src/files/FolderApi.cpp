@@ -200,7 +200,9 @@ BOOL MoveEntry(LPCWSTR existingFileName, LPCWSTR newFileName, bool replace) {
             // The same entry under another letter case: a rename to the case given.
             std::wstring given = newFileName;
             size_t cut = given.find_last_of(L"\\/");
-            std::string last = qmr::Utf8FromWide(cut == std::wstring::npos ? given : given.substr(cut + 1));
+            std::string last;
+            if (!qmr::HostNameFromUnit(cut == std::wstring::npos ? given : given.substr(cut + 1), last))
+                return Fail(ERROR_INVALID_NAME);
             to = to.substr(0, to.find_last_of('/') + 1) + last;
             if (to == from)
                 return TRUE;

@@ -98,7 +98,7 @@ LONG SetDefault(LPCWSTR path, LPCWSTR text) {
 
 } // namespace
 
-STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
+extern "C" DLLEXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
     if (ppv == nullptr)
         return E_POINTER;
     *ppv = nullptr;
@@ -107,11 +107,11 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
     return g_factory.QueryInterface(riid, ppv);
 }
 
-STDAPI DllCanUnloadNow() {
+extern "C" DLLEXPORT HRESULT DllCanUnloadNow() {
     return g_liveObjects == 0 && g_locks == 0 ? S_OK : S_FALSE;
 }
 
-STDAPI DllRegisterServer() {
+extern "C" DLLEXPORT HRESULT DllRegisterServer() {
     const LPCWSTR entries[][2] = {
         {L"CLSID\\" TESTTHING_CLSID_TEXT, L"Qmr test thing"},
         {L"CLSID\\" TESTTHING_CLSID_TEXT L"\\InprocServer32", L"TestServer.dll"},
@@ -125,7 +125,7 @@ STDAPI DllRegisterServer() {
     return S_OK;
 }
 
-STDAPI DllUnregisterServer() {
+extern "C" DLLEXPORT HRESULT DllUnregisterServer() {
     RegDeleteKeyW(HKEY_CLASSES_ROOT, L"CLSID\\" TESTTHING_CLSID_TEXT);
     RegDeleteKeyW(HKEY_CLASSES_ROOT, TESTTHING_PROGID);
     return S_OK;

@@ -395,19 +395,20 @@ TEST(LangPageInHost, a_touched_row_switches_the_shell_language_and_tells_the_uni
     ASSERT_TRUE(rig.host.Switch(8, rig.error)) << rig.error;
     rig.host.Turn();
 
-    IQMRCtrlBase* german = rig.host.ShownCtrl(1886);
-    ASSERT_NE(nullptr, german);
-    EXPECT_EQ(L"German", german->GetCtrlState()->text);
+    IQMRCtrlBase* chinese = rig.host.ShownCtrl(1885);
+    ASSERT_NE(nullptr, chinese);
+    EXPECT_EQ(L"Chinese", chinese->GetCtrlState()->text);
+    EXPECT_EQ(nullptr, rig.host.ShownCtrl(1886)); // the shell offers the two languages with every text
     SimUnit::Instance().ClearCalls();
-    rig.Tap(qmr::testing::CtrlCentre(german));
-    EXPECT_FALSE(german->GetCtrlState()->enabled);
+    rig.Tap(qmr::testing::CtrlCentre(chinese));
+    EXPECT_FALSE(chinese->GetCtrlState()->enabled);
 
     ASSERT_TRUE(rig.host.Wait(1000));
     CStringArray scratch;
     WCHAR name[256] = {};
     ASSERT_EQ(S_OK, rig.host.Processor()->GetCurLanguage(scratch, name));
-    EXPECT_STREQ(L"German", name);
-    EXPECT_EQ(2, SimUnit::Instance().IntSetting("comm.language"));
+    EXPECT_STREQ(L"Chinese", name);
+    EXPECT_EQ(1, SimUnit::Instance().IntSetting("comm.language"));
     EXPECT_EQ(1u, settingtest::CallsOf(Server::Comm, L"SendCommand").size());
 }
 

@@ -9,6 +9,7 @@
 #include "SettingTestSupport.h"
 
 #include "qmr/files.h"
+#include "qmr/testing/PictureBytes.h"
 #include "qmr/testing/CtrlStateOf.h"
 
 #include <gtest/gtest.h>
@@ -124,25 +125,11 @@ HWND MakeForwardingWindow() {
                            nullptr);
 }
 
-// A bitmap file's headers (and a few pixel bytes): BMP signature, width, height, bits per pixel.
+// A whole bitmap file of one colour: width, height (negative: stored top-down), bits per pixel.
 std::string Bmp(int width, int height, int bits) {
-    std::string b(54 + 16, '\0');
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(height));
-    b[26] = 1;
-    b[28] = static_cast<char>(bits);
-    for (size_t i = 54; i < b.size(); ++i)
-        b[i] = static_cast<char>(i);
-    return b;
+    return qmr::testing::BmpBytes(width, std::abs(height), 0x3C7AD8, bits,
+                                  height < 0 ? qmr::testing::BmpRows::TopDown
+                                             : qmr::testing::BmpRows::BottomUp);
 }
 
 std::string Png(uint32_t width, uint32_t height, bool signature = true) {
@@ -434,6 +421,13 @@ TEST_F(LogoPageTest, the_scan_offers_800x480_bitmaps_under_the_cards_logo_folder
     m_device.writeFile("Storagecard/CarLogos/thirtytwo.bmp", Bmp(800, 480, 32));
     m_device.writeFile("Storagecard/CarLogos/topdown.bmp", Bmp(800, -480, 24));
     m_device.writeFile("Storagecard/CarLogos/picture.png", Png(800, 480));
+    // Only whole pictures no larger than 800 x 480 can be.
+    m_device.writeFile("Storagecard/CarLogos/headeronly.bmp", ok.substr(0, 54));
+    m_device.writeFile("Storagecard/CarLogos/cut.bmp", ok.substr(0, ok.size() - 2400));
+    m_device.writeFile("Storagecard/CarLogos/grown.bmp", ok.substr(0, 54));
+    std::filesystem::resize_file(m_device.fs() / "Storagecard/CarLogos/grown.bmp", 2'000'000);
+    m_device.writeFile("Storagecard/CarLogos/fields.bmp",
+                       qmr::testing::BmpBitFieldsBytes(800, 480, 0x00FF00, qmr::testing::BitFields::Rgb565));
     m_device.writeFile("Storagecard/CarLogos/bmp.txt", ok);
     m_device.writeFile("Storagecard/CarLogos/hidden/d.bmp", ok);
     m_device.writeFile("Storagecard/CarLogos/readonly/e.bmp", ok);
@@ -454,21 +448,25 @@ TEST_F(LogoPageTest, the_scan_offers_800x480_bitmaps_under_the_cards_logo_folder
     for (const CString& path : m_page->UserLogos())
         found.push_back(static_cast<const WCHAR*>(path));
     std::sort(found.begin() + 1, found.end());
-    EXPECT_EQ(
-        (std::vector<std::wstring>{L"\\NANDFlash\\DefineLogoShow.bmp", L"\\Storagecard\\CarLogos\\B.BMP",
-                                   L"\\Storagecard\\CarLogos\\a.bmp", L"\\Storagecard\\CarLogos\\deep\\c.bmp",
-                                   L"\\Storagecard\\CarLogos\\readonly\\e.bmp"}),
-        found);
-    EXPECT_EQ(7, m_page->TotalCount());
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"\\NANDFlash\\DefineLogoShow.bmp", L"\\Storagecard\\CarLogos\\B.BMP",
+                  L"\\Storagecard\\CarLogos\\a.bmp", L"\\Storagecard\\CarLogos\\deep\\c.bmp",
+                  L"\\Storagecard\\CarLogos\\fields.bmp", L"\\Storagecard\\CarLogos\\readonly\\e.bmp"}),
+              found);
+    EXPECT_EQ(8, m_page->TotalCount());
     // The screen was refreshed when the scan ended.
-    EXPECT_EQ(L"-", Tiles()[7]);
+    EXPECT_EQ(L"-", Tiles()[8]);
     EXPECT_EQ(L"thumb \\NANDFlash\\DefineLogoShow.bmp 800x480>100x60", Tiles()[2]);
     EXPECT_NE(L"-", Tiles()[6]);
 }
 
 TEST_F(LogoPageTest, closing_the_page_while_the_scan_runs_stops_it_and_waits_for_it) {
-    for (int i = 0; i < 200; ++i)
-        m_device.writeFile("Storagecard/CarLogos/f" + std::to_string(i) + "/logo.bmp", Bmp(800, 480, 24));
+    // Black 800 x 480 pictures, sparse beyond their headers.
+    for (int i = 0; i < 200; ++i) {
+        const std::string relative = "Storagecard/CarLogos/f" + std::to_string(i) + "/logo.bmp";
+        m_device.writeFile(relative, Bmp(800, 480, 24).substr(0, 54));
+        std::filesystem::resize_file(m_device.fs() / relative, 54 + 800 * 480 * 3);
+    }
     const stLogoEnableMap map = MapOf(2);
     Open(&map);
     Close(); // waits for the scan; a scan that went on would append to a deleted page
@@ -554,7 +552,8 @@ TEST_F(LogoPageTest, a_failed_load_or_write_or_an_unlisted_position_changes_noth
         const char* what;
         std::function<void()> arrange;
     } cases[] = {
-        {"the volume is full", [] { qmr::SetFreeSpaceOverride(60); }}, // the picture is 70 bytes
+        {"the volume is full",
+         [] { qmr::SetFreeSpaceOverride(1'000'000); }}, // the picture is 1,152,054 bytes
         {"the logo folder is a file",
          [this] {
              std::filesystem::remove_all(m_device.fs() / "QMRFlash/$QMR$/Logo");
@@ -562,6 +561,17 @@ TEST_F(LogoPageTest, a_failed_load_or_write_or_an_unlisted_position_changes_noth
          }},
         {"the picture left the card",
          [this] { std::filesystem::remove(m_device.fs() / "Storagecard/CarLogos/mine.bmp"); }},
+        // The loader hands over what the file holds now: only a whole picture replaces the logo.
+        {"the picture now holds only its header",
+         [this] { m_device.writeFile("Storagecard/CarLogos/mine.bmp", Bmp(800, 480, 24).substr(0, 54)); }},
+        {"the picture was cut short",
+         [this] {
+             m_device.writeFile("Storagecard/CarLogos/mine.bmp", Bmp(800, 480, 24).substr(0, 500000));
+         }},
+        {"the picture grew past an 800x480 one",
+         [this] {
+             std::filesystem::resize_file(m_device.fs() / "Storagecard/CarLogos/mine.bmp", 2'000'000);
+         }},
     };
     const stLogoEnableMap map = MapOf(3);
     for (const Case& c : cases) {

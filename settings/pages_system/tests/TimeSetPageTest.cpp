@@ -91,18 +91,23 @@ public:
     using CQMRTimeSetPage::m_nZoneTimer;
 };
 
-// unit.ini bytes of the date and time the page last sent (year - 2000, month, day, hour, minute, -1).
+// unit.ini of a unit whose clock shows this date and time now (zone GMT: the clock's offset from the
+// platform's UTC time).
 std::string McuTimeIni(int year, int month, int day, int hour, int minute, const std::string& more = "") {
-    std::string bytes;
-    for (int v : {year - 2000, month, day, hour, minute, -1}) {
-        char word[16];
-        unsigned u = static_cast<unsigned>(v);
-        std::snprintf(word, sizeof word, "%02X %02X %02X %02X ", u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF,
-                      u >> 24);
-        bytes += word;
-    }
-    bytes.pop_back();
-    return "[time]\nmcu_time=" + bytes + "\n" + more;
+    SYSTEMTIME wanted = {};
+    wanted.wYear = static_cast<WORD>(year);
+    wanted.wMonth = static_cast<WORD>(month);
+    wanted.wDay = static_cast<WORD>(day);
+    wanted.wHour = static_cast<WORD>(hour);
+    wanted.wMinute = static_cast<WORD>(minute);
+    FILETIME at = {}, now = {};
+    EXPECT_TRUE(SystemTimeToFileTime(&wanted, &at));
+    GetSystemTimeAsFileTime(&now);
+    auto ms = [](const FILETIME& t) {
+        return static_cast<long long>(((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+                                      10000);
+    };
+    return "[time]\nzone=14\nclock_offset_ms=" + std::to_string(ms(at) - ms(now)) + "\n" + more;
 }
 
 // The host and the container for the page: processor, control host, the common parser (whose reports
@@ -225,11 +230,16 @@ TEST(TimeSetPage, shows_the_units_date_and_time_on_five_lists_and_sends_nothing_
     EXPECT_EQ(6, rig.State(kMinuteList).Of<stSpinListState>().cur);
 }
 
-TEST(TimeSetPage, without_a_date_the_page_sent_the_unit_answers_its_local_time) {
+TEST(TimeSetPage, a_new_unit_shows_the_platforms_utc_time_in_its_zone) {
     TimeRig rig;
     rig.Start();
+    FILETIME utc = {};
+    GetSystemTimeAsFileTime(&utc);
+    ULARGE_INTEGER t = {{utc.dwLowDateTime, utc.dwHighDateTime}};
+    t.QuadPart += 8ULL * 3600 * 10000000; // the unit's zone: (GMT+08:00), as the processor's
+    FILETIME beijing = {t.LowPart, t.HighPart};
     SYSTEMTIME now = {};
-    GetLocalTime(&now);
+    FileTimeToSystemTime(&beijing, &now);
     EXPECT_EQ(static_cast<int>(now.wYear) - 2000, rig.State(kYearList).Of<stSpinListState>().cur);
     EXPECT_EQ(static_cast<int>(now.wMonth) - 1, rig.State(kMonthList).Of<stSpinListState>().cur);
     EXPECT_EQ(static_cast<int>(now.wDay) - 1, rig.State(kDayList).Of<stSpinListState>().cur);

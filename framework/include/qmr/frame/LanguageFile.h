@@ -18,6 +18,8 @@ public:
     // its section lacks, falls back to the file's first section. Null when there is no such text.
     const std::wstring* Text(const std::wstring& language, int n) const;
     std::vector<std::wstring> Languages() const;
+    // The text numbers the language's own section holds (no fallback), in order; none without the section.
+    std::vector<int> Numbers(const std::wstring& language) const;
     size_t TextCount() const;
 
 private:

@@ -1,6 +1,8 @@
 // PaintButton: a face per state, or a plain rounded face; text coloured by state.
 #include "CtrlPainters.h"
 
+#include <qmr/frame/ctrl/ButtonFace.h>
+
 #include "qmr/render/DrawText.h"
 #include "qmr/render/Renderer.h"
 
@@ -11,15 +13,10 @@ namespace qmr::render {
 void PaintButtonFace(const PaintContext& p, bool mark) {
     const stCtrlState& s = p.s;
     const RECT& r = s.rect;
-    RenderImage* face = nullptr;
-    if (!s.enabled)
-        face = p.Img(kImgDisabled);
-    else if (s.pressed)
-        face = p.Img(kImgPressed);
-    else if (mark)
-        face = p.Img(kImgThird);
+    // The face the dumps name (qmr::frame::ButtonFaceImage), else the normal one when it cannot be read.
+    RenderImage* face = p.Img(qmr::frame::ButtonFaceSlotOf(s, mark));
     if (face == nullptr)
-        face = p.Img(kImgNormal);
+        face = p.Img(qmr::frame::kFaceNormal);
     if (face != nullptr) {
         p.Blit(face, r.left, r.top);
     } else if (s.images.empty()) {

@@ -73,6 +73,25 @@ void PaintContext::Text(const std::wstring& text, const RECT& area, COLORREF col
 
 void PaintContext::TextAs(const std::wstring& text, const RECT& area, COLORREF color, UINT format) const {
     const LOGFONTW* font = s.hasFont ? &s.font : nullptr;
+    if (drawnTexts != nullptr && !text.empty() && !Empty(area)) {
+        const TextPainter::Extent extent = painter.Measure(text, area, font, format);
+        DrawnText& drawn = drawnTexts->emplace_back();
+        drawn.ctrlId = s.id;
+        drawn.ctrlType = s.type;
+        drawn.pageId = s.pageId;
+        drawn.subPageId = s.subPageId;
+        drawn.text = text;
+        drawn.area = area;
+        drawn.format = format;
+        drawn.hasFont = s.hasFont;
+        drawn.font = s.font;
+        drawn.width = extent.width;
+        drawn.height = extent.height;
+        drawn.lines = extent.lines;
+        drawn.inkLeft = extent.inkLeft;
+        drawn.inkRight = extent.inkRight;
+        drawn.bounded = extent.bounded;
+    }
     if (!painter.Draw(canvas.Pixels(), text, area, font, format, color))
         painter.DrawWithPango(Cairo(), text, area, font, format, color);
 }

@@ -5,8 +5,11 @@
 
 #include "Theme.h"
 
+#include "qmr/render/DrawnText.h"
+
 #include <cstddef>
 #include <string>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -25,6 +28,8 @@ struct PaintContext {
     SkinImages& skins;
     TextPainter& painter;
     Canvas& canvas;
+    // Every text drawn is recorded here when set.
+    std::vector<DrawnText>* drawnTexts = nullptr;
 
     // Cairo on the frame, clipped to the control: for shapes.
     cairo_t* Cairo() const;

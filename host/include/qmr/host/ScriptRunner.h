@@ -5,6 +5,7 @@
 
 #include <qmr/render/Renderer.h>
 
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -16,11 +17,18 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(Host& host) : m_host(host) {}
 
-    // Runs every line; stops at the first bad one with "line N: reason" in error.
+    // Runs every line; stops at the first bad one with "line N: reason" in error. Stops early, true, when the
+    // stop check says so (Stopped()).
     bool Run(std::istream& in, std::string& error);
+    // Asked before each line and during wait and settle (which it cuts short): true stops the script.
+    void StopWhen(std::function<bool()> stop) { m_stop = std::move(stop); }
+    // Whether Run stopped for the stop check, and the last line it ran then (0: none).
+    bool Stopped() const { return m_stopped; }
+    int StoppedAfter() const { return m_stoppedAfter; }
     // One line (without its number); false with the reason.
     bool RunLine(const std::string& line, std::string& error);
-    // What ran but may not be what was meant ("line N: ..."), in order: a switch that shows no sub-page.
+    // What ran but may not be what was meant ("line N: ..."), in order: a switch that shows no sub-page, a
+    // tip of a kind the tip strip does not have.
     const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
@@ -44,14 +52,21 @@ private:
     bool IconBar(const Words& w, std::string& error);
     bool Wifi(const Words& w, std::string& error);
     bool Gps(const Words& w, std::string& error);
+    bool Call(const Words& w, std::string& error);
+    bool Clock(const Words& w, std::string& error);
     bool Wait(const Words& w, std::string& error);
     bool Settle(const Words& w, std::string& error);
     bool Card(const Words& w, std::string& error);
     bool DumpItem(const Words& w, std::string& error);
     bool Dump(const Words& w, std::string& error);
     bool Shot(const Words& w, std::string& error);
+    bool StopAsked();
+    void Warn(const std::string& what);
     Host& m_host;
     int m_line = 0; // the line Run is at, for warnings
+    std::function<bool()> m_stop;
+    bool m_stopped = false;
+    int m_stoppedAfter = 0;
     std::vector<std::string> m_warnings;
     std::unique_ptr<qmr::render::Renderer> m_screen; // made by the first shot
 };

@@ -39,6 +39,28 @@ inline void PutChunk(std::string& out, const char* type, const std::string& data
     PutBe(out, Crc32(out, start));
 }
 
+// The file and information headers of a bottom-up (or, with a negative height, top-down) BMP whose pixels
+// begin at offset.
+inline std::string BmpHeaders(int width, int height, int bits, uint32_t compression, uint32_t offset,
+                              uint32_t imageSize) {
+    std::string out = "BM";
+    PutLe(out, offset + imageSize, 4);
+    PutLe(out, 0, 4);
+    PutLe(out, offset, 4);
+    PutLe(out, 40, 4);
+    PutLe(out, static_cast<uint32_t>(width), 4);
+    PutLe(out, static_cast<uint32_t>(height), 4);
+    PutLe(out, 1, 2);
+    PutLe(out, static_cast<uint32_t>(bits), 2);
+    PutLe(out, compression, 4);
+    PutLe(out, imageSize, 4);
+    PutLe(out, 2835, 4);
+    PutLe(out, 2835, 4);
+    PutLe(out, 0, 4);
+    PutLe(out, 0, 4);
+    return out;
+}
+
 } // namespace detail
 
 // A BMP of width x height in one colour (0xRRGGBB) with 16 (5-5-5), 24 or 32 bits a pixel; TopDown stores a
@@ -49,21 +71,8 @@ inline std::string BmpBytes(int width, int height, uint32_t rgb, int bits = 24,
     const int pixelBytes = bits / 8;
     const int row = (width * pixelBytes + 3) & ~3;
     const uint32_t imageSize = static_cast<uint32_t>(row * height);
-    std::string out = "BM";
-    PutLe(out, 54 + imageSize, 4);
-    PutLe(out, 0, 4);
-    PutLe(out, 54, 4);
-    PutLe(out, 40, 4);
-    PutLe(out, static_cast<uint32_t>(width), 4);
-    PutLe(out, static_cast<uint32_t>(rows == BmpRows::TopDown ? -height : height), 4);
-    PutLe(out, 1, 2);
-    PutLe(out, static_cast<uint32_t>(bits), 2);
-    PutLe(out, 0, 4);
-    PutLe(out, imageSize, 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, 0, 4);
-    PutLe(out, 0, 4);
+    std::string out =
+        detail::BmpHeaders(width, rows == BmpRows::TopDown ? -height : height, bits, 0, 54, imageSize);
     const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     std::string pixel;
     if (bits == 16)
@@ -76,6 +85,30 @@ inline std::string BmpBytes(int width, int height, uint32_t rgb, int bits = 24,
     std::string line;
     for (int x = 0; x < width; ++x)
         line += pixel;
+    line.append(static_cast<size_t>(row) - line.size(), '\0');
+    for (int y = 0; y < height; ++y)
+        out += line;
+    return out;
+}
+
+enum class BitFields { Rgb565, Rgb555 };
+
+// A bottom-up 16-bit BMP of width x height in one colour (0xRRGGBB) stored with bit fields: the three
+// masks after a 40-byte header, then the pixels.
+inline std::string BmpBitFieldsBytes(int width, int height, uint32_t rgb, BitFields fields) {
+    using detail::PutLe;
+    const bool g6 = fields == BitFields::Rgb565;
+    const int row = (width * 2 + 3) & ~3;
+    const uint32_t imageSize = static_cast<uint32_t>(row * height);
+    std::string out = detail::BmpHeaders(width, height, 16, 3, 66, imageSize);
+    PutLe(out, g6 ? 0xF800 : 0x7C00, 4);
+    PutLe(out, g6 ? 0x07E0 : 0x03E0, 4);
+    PutLe(out, 0x001F, 4);
+    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    std::string line;
+    for (int x = 0; x < width; ++x)
+        PutLe(line,
+              g6 ? (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3) : (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3), 2);
     line.append(static_cast<size_t>(row) - line.size(), '\0');
     for (int y = 0; y < height; ++y)
         out += line;

@@ -86,7 +86,7 @@ LONG SetDefaultValue(const WCHAR* keyPath, const WCHAR* value) {
 
 } // namespace
 
-STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
+extern "C" DLLEXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
     if (ppv == NULL)
         return E_POINTER;
     *ppv = NULL;
@@ -97,12 +97,12 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-STDAPI DllCanUnloadNow() {
+extern "C" DLLEXPORT HRESULT DllCanUnloadNow() {
     return S_FALSE;
 }
 
 #ifndef QMR_TEST_SERVER_WITHOUT_REGISTRATION
-STDAPI DllRegisterServer() {
+extern "C" DLLEXPORT HRESULT DllRegisterServer() {
     if (SetDefaultValue(L"CLSID\\{6B1F0C52-3D7E-4A8B-9C21-5E4F7A90B3D1}\\InprocServer32",
                         L"QMRTestParse.dll") != ERROR_SUCCESS ||
         SetDefaultValue(TEST_PARSE_PROGID L"\\CLSID", L"{6B1F0C52-3D7E-4A8B-9C21-5E4F7A90B3D1}") !=

@@ -6,6 +6,7 @@
 #include <qmr/frame/ctrl/PictureState.h>
 
 #include "SettingHostSupport.h"
+#include "qmr/files.h"
 #include "qmr/frame/QSkinFile.h"
 #include "qmr/render/RenderImage.h"
 #include "qmr/testing/PictureBytes.h"
@@ -15,10 +16,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
 
+using qmr::testing::BitFields;
+using qmr::testing::BmpBitFieldsBytes;
 using qmr::testing::BmpBytes;
 using qmr::testing::PngBytes;
 
@@ -158,6 +162,26 @@ RECT Framed(int position) {
     const int left[3] = {240, 420, 601}, top[2] = {98, 237};
     const int x = left[position % 3], y = top[position / 3];
     return {x - 3, y - 3, x + 158 + 3, y + 110 + 3};
+}
+
+// The centre of thumbnail position p, to touch one that shows nothing.
+POINT CentreOf(int position) {
+    const RECT r = Framed(position);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// An 800 x 480 PNG whose chunks are whole with their checksums but whose image data does not inflate.
+std::string PngWithBrokenData(uint32_t rgb) {
+    std::string png = PngBytes(800, 480, rgb);
+    const size_t data = 33 + 8; // after the signature, IHDR and IDAT's length and type
+    png[data + 3] = static_cast<char>(png[data + 3] ^ 0x5A); // the first stored block's length
+    const uint32_t length = static_cast<uint32_t>(
+        static_cast<unsigned char>(png[33]) << 24 | static_cast<unsigned char>(png[34]) << 16 |
+        static_cast<unsigned char>(png[35]) << 8 | static_cast<unsigned char>(png[36]));
+    const uint32_t crc = qmr::testing::detail::Crc32(png.substr(37, 4 + length), 0);
+    for (int i = 0; i < 4; ++i)
+        png[37 + 4 + length + static_cast<size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+    return png;
 }
 
 bool operator==(const RECT& a, const RECT& b) {
@@ -368,4 +392,162 @@ TEST(BkgroundSetPageInHost, applying_the_copy_the_registry_names_keeps_it_whole)
     EXPECT_EQ(rig.StoredIndex(), 0);
     EXPECT_EQ(rig.File("QMRFlash/$QMR$/Meadow.png"), meadow);
     EXPECT_EQ(rig.File("NANDFlash/DefineSelf.png"), meadow);
+}
+
+TEST(BkgroundSetPageInHost, only_whole_pictures_no_larger_than_800x480_are_listed_and_16_bit_ones_are_drawn) {
+    WallpaperRig rig;
+    const std::string sunset = BmpBytes(800, 480, kSunset);
+    rig.device.writeFile("Storagecard/HeaderOnly.bmp", sunset.substr(0, 54));
+    rig.device.writeFile("Storagecard/CutShort.bmp", sunset.substr(0, sunset.size() - 1));
+    const std::string meadow = PngBytes(800, 480, kMeadow);
+    rig.device.writeFile("Storagecard/HeaderOnly.png", meadow.substr(0, 33));
+    rig.device.writeFile("Storagecard/CutShort.png", meadow.substr(0, meadow.size() - 1));
+    // Valid headers in front of sparse files of 1 GiB and 20 MB.
+    for (const auto& [name, size] : {std::pair<std::string, uintmax_t>{"Giant.bmp", uintmax_t(1) << 30},
+                                     std::pair<std::string, uintmax_t>{"Big.png", 20'000'000}}) {
+        rig.device.writeFile("Storagecard/" + name, name.find(".png") != std::string::npos
+                                                        ? meadow.substr(0, 33)
+                                                        : sunset.substr(0, 54));
+        std::filesystem::resize_file(rig.device.fs() / "Storagecard" / name, size);
+    }
+    // 16-bit pictures in colours they hold exactly: 5-5-5 and 5-6-5 bit fields.
+    const std::string red16 = BmpBytes(800, 480, 0xFF0000, 16);
+    rig.device.writeFile("Storagecard/Red16.bmp", red16);
+    rig.device.writeFile("Storagecard/Green565.bmp",
+                         BmpBitFieldsBytes(800, 480, 0x00FF00, BitFields::Rgb565));
+    rig.Open();
+    rig.TapCtrl(kNext);
+    EXPECT_EQ(rig.Screen(), (std::vector<uint32_t>{0x00FF00, 0xFF0000, kNone, kNone, kNone, kNone}));
+    EXPECT_EQ(WallpaperRig::Count(L"picture too large"), 2u);
+
+    rig.TapCtrl(kFirstPic + 1);
+    rig.TapCtrl(kSet);
+    EXPECT_EQ(rig.StoredPath(), L"\\QMRFlash\\$QMR$\\Red16.bmp");
+    EXPECT_EQ(rig.File("NANDFlash/DefineSelf.bmp"), red16);
+    const qmr::host::HostWallpaper shown = rig.host.Wallpaper();
+    EXPECT_TRUE(shown.drawn);
+    EXPECT_EQ(shown.path, L"\\QMRFlash\\$QMR$\\Red16.bmp");
+}
+
+TEST(BkgroundSetPageInHost, a_picture_that_is_not_whole_at_apply_keeps_the_values_and_the_old_kept_copy) {
+    const std::string sunset = BmpBytes(800, 480, kSunset);
+    const std::string old = BmpBytes(800, 480, kOldKept);
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string listed;                            // the card file when the search looks at it
+        std::function<void(WallpaperRig&)> afterwards; // what happens to it before Apply
+    } cases[] = {
+        {"it now holds only its header", "Sunset.bmp", sunset,
+         [&](WallpaperRig& rig) { rig.device.writeFile("Storagecard/Sunset.bmp", sunset.substr(0, 54)); }},
+        {"it was cut short", "Sunset.bmp", sunset,
+         [&](WallpaperRig& rig) {
+             rig.device.writeFile("Storagecard/Sunset.bmp", sunset.substr(0, 600000));
+         }},
+        {"it grew to 20 MB", "Sunset.bmp", sunset,
+         [](WallpaperRig& rig) {
+             std::filesystem::resize_file(rig.device.fs() / "Storagecard/Sunset.bmp", 20'000'000);
+         }},
+        {"its image data does not inflate", "Meadow.png", PngWithBrokenData(kMeadow), [](WallpaperRig&) {}},
+        {"the flash has no room", "Sunset.bmp", sunset,
+         [](WallpaperRig&) { qmr::SetFreeSpaceOverride(1000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WallpaperRig rig;
+        rig.device.writeFile(std::string("Storagecard/") + c.name, c.listed);
+        rig.device.writeFile("NANDFlash/DefineSelf.bmp", old);
+        rig.Open();
+        rig.TapCtrl(kFirstPic + 2);
+        rig.TapCtrl(kSet);
+        ASSERT_EQ(rig.StoredIndex(), 2);
+        rig.TapCtrl(kNext);
+        rig.Tap(CentreOf(1)); // after the kept copy
+        c.afterwards(rig);
+        rig.TapCtrl(kSet);
+        qmr::ClearFreeSpaceOverride();
+
+        EXPECT_EQ(WallpaperRig::Count(L"---BKGroundSetPage--COPY--FAILED--"), 1u);
+        EXPECT_EQ(rig.StoredPath(), L"\\Windows\\Wallpaper.QSkin");
+        EXPECT_EQ(rig.StoredIndex(), 2);
+        EXPECT_EQ(rig.File("NANDFlash/DefineSelf.bmp"), old);
+        EXPECT_FALSE(std::filesystem::exists(rig.device.fs() / "QMRFlash/$QMR$" / c.name));
+        EXPECT_TRUE(std::filesystem::is_empty(rig.device.fs() / "QMRFlash/$QMR$")) << "no new file left";
+        EXPECT_EQ(rig.host.Wallpaper().changes, 1);
+        EXPECT_TRUE(rig.host.Wallpaper().drawn); // the built-in stays on screen
+    }
+}
+
+TEST(BkgroundSetPageInHost, a_picture_whose_paths_the_unit_cannot_hold_is_not_stored) {
+    WallpaperRig rig;
+    // Card paths of 253, 268 and 248 characters; their copies on the flash would be 256, 271 and 251 long
+    // (and 4 more while written beside the old one).
+    const std::string tooLongCopy = std::string(236, 'a') + ".bmp";
+    const std::string tooLongCard = std::string(251, 'b') + ".bmp";
+    const std::string fits = std::string(231, 'c') + ".bmp";
+    rig.device.writeFile("Storagecard/" + tooLongCopy, BmpBytes(800, 480, 0xFF0000, 16));
+    rig.device.writeFile("Storagecard/" + tooLongCard, BmpBytes(800, 480, 0x00FF00, 16));
+    const std::string blue = BmpBytes(800, 480, 0x0000FF, 16);
+    rig.device.writeFile("Storagecard/" + fits, blue);
+    rig.Open();
+    rig.TapCtrl(kNext);
+    EXPECT_EQ(rig.Screen(), (std::vector<uint32_t>{0xFF0000, 0x0000FF, kNone, kNone, kNone, kNone}));
+
+    rig.TapCtrl(kFirstPic);
+    rig.TapCtrl(kSet);
+    EXPECT_EQ(WallpaperRig::Count(L"---BKGroundSetPage--path too long for the unit"), 1u);
+    EXPECT_EQ(WallpaperRig::Count(L"---BKGroundSetPage--COPY--FAILED--"), 1u);
+    EXPECT_EQ(rig.StoredIndex(), -1);
+    EXPECT_TRUE(std::filesystem::is_empty(rig.device.fs() / "QMRFlash/$QMR$"));
+    EXPECT_FALSE(std::filesystem::exists(rig.device.fs() / "NANDFlash/DefineSelf.bmp"));
+    EXPECT_EQ(rig.host.Wallpaper().changes, 0);
+
+    rig.TapCtrl(kFirstPic + 1);
+    rig.TapCtrl(kSet);
+    const std::wstring stored = L"\\QMRFlash\\$QMR$\\" + Wide(fits);
+    EXPECT_EQ(rig.StoredPath(), stored);
+    EXPECT_EQ(rig.File("QMRFlash/$QMR$/" + fits), blue);
+    EXPECT_TRUE(rig.host.Wallpaper().drawn);
+    EXPECT_EQ(rig.host.Wallpaper().path, stored);
+}
+
+TEST(BkgroundSetPageInHost, card_names_that_are_not_utf8_are_listed_and_stored_each_as_itself) {
+    WallpaperRig rig;
+    const std::string meadow = PngBytes(800, 480, kMeadow), sunset = PngBytes(800, 480, kSunset);
+    rig.device.writeFile("Storagecard/\xfe.png", meadow);
+    rig.device.writeFile("Storagecard/\xff.png", sunset);
+    rig.Open();
+    rig.TapCtrl(kNext);
+    EXPECT_EQ(rig.Screen(), (std::vector<uint32_t>{kMeadow, kSunset, kNone, kNone, kNone, kNone}));
+
+    rig.TapCtrl(kFirstPic + 1);
+    rig.TapCtrl(kSet);
+    EXPECT_EQ(rig.StoredPath(), L"\\QMRFlash\\$QMR$\\\uf7ff.png");
+    EXPECT_EQ(rig.File("QMRFlash/$QMR$/\xff.png"), sunset);
+    EXPECT_EQ(rig.File("NANDFlash/DefineSelf.png"), sunset);
+    EXPECT_EQ(rig.File("QMRFlash/$QMR$/\xfe.png"), "-");
+    EXPECT_TRUE(rig.host.Wallpaper().drawn);
+
+    rig.TapCtrl(kFirstPic);
+    rig.TapCtrl(kSet);
+    EXPECT_EQ(rig.StoredPath(), L"\\QMRFlash\\$QMR$\\\uf7fe.png");
+    EXPECT_EQ(rig.File("NANDFlash/DefineSelf.png"), meadow);
+}
+
+TEST(BkgroundSetPageInHost, the_host_draws_a_wallpaper_whose_path_is_the_longest_the_unit_holds) {
+    WallpaperRig rig;
+    const std::string name = std::string(239, 'w') + ".bmp"; // 16 + 243 = 259 characters
+    rig.device.writeFile("QMRFlash/$QMR$/" + name, BmpBytes(800, 480, kSunset, 16));
+    const std::wstring path = L"\\QMRFlash\\$QMR$\\" + Wide(name);
+    ASSERT_EQ(path.size(), 259u);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"HXPSoftware", 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+    const DWORD index = 0;
+    RegSetValueExW(key, L"WallPaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>((path.size() + 1) * sizeof(WCHAR)));
+    RegSetValueExW(key, L"WallPaperIndex", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&index), sizeof index);
+    RegCloseKey(key);
+    rig.Open();
+    EXPECT_EQ(rig.host.Wallpaper().path, path);
+    EXPECT_TRUE(rig.host.Wallpaper().drawn);
 }

@@ -23,8 +23,8 @@ public:
     // Decodes PNG bytes (kept without alpha when every pixel is opaque); null when they are not a PNG Cairo
     // can read or its header gives a side outside 1..4096 (checked before anything is decoded).
     static RenderImage* FromPng(std::string_view bytes);
-    // Decodes an uncompressed 24- or 32-bit BMP (bottom-up or top-down) as an opaque image; null for
-    // anything else.
+    // Decodes an uncompressed 16-bit (5-5-5, or 5-6-5 / 5-5-5 bit fields), 24- or 32-bit BMP (bottom-up or
+    // top-down) as an opaque image; null for anything else or when a pixel row is missing.
     static RenderImage* FromBmp(std::string_view bytes);
     // PNG or BMP by its header.
     static RenderImage* FromImageBytes(std::string_view bytes);

@@ -4,6 +4,7 @@
 #include <QMRCtrlBase.h>
 #include <QMRCtrlState.h>
 
+#include "DrawnText.h"
 #include "SkinImages.h"
 
 #include <map>
@@ -27,9 +28,10 @@ constexpr COLORREF kBackground = 0x1A1210; // BGR: a deep blue-black
 
 // Image and colour indexes per control type (images: SetCtrlImage order; colours: SetCtrlColors order).
 // A missing image (IMAGE_INDEX_NONE, absent, unreadable) falls back as noted, else nothing is drawn.
-//   button:      images 0 normal, 1 pressed, 2 -, 3 disabled (-> 0);  colours 0 normal, 1 pressed, 3 disabled
-//   mark button: images 0 normal, 1 pressed, 2 marked (-> 0), 3 disabled (-> 0); colours as a button,
-//                2 marked
+//   button:      images 0 normal, 1 pressed (-> 0), 2 -, 3 disabled (-> 0); colours 0 normal, 1 pressed,
+//                3 disabled
+//   mark button: images 0 normal, 1 pressed (-> 0), 2 marked (-> 0), 3 disabled (-> 0); colours as a
+//                button, 2 marked (both: <qmr/frame/ctrl/ButtonFace.h>, which the dumps share)
 //   check box:   images 0 unchecked, 1 checked, 2 pressed (-> the state's), 3 disabled (-> the state's);
 //                colours 0 normal, 2 disabled
 //   label, text box, spin list, picture: image 0 background; colours 0 text, 2 disabled text
@@ -71,6 +73,8 @@ public:
     bool WritePng(const std::string& path, std::string& error) const;
 
     SkinImages& Skins() { return m_skins; }
+    // Every text the following paints draw is appended here, with its laid-out size (null: none).
+    void RecordTexts(std::vector<DrawnText>* log) { m_textLog = log; }
 
 private:
     struct Drawn {
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<TextPainter> m_text;
     std::map<const IQMRCtrlBase*, Drawn> m_drawn;
     RECT m_pending = {};
+    std::vector<DrawnText>* m_textLog = nullptr;
 };
 
 // Whether a control is drawn: shown, on a shown page and attached.

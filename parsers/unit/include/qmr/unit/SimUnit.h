@@ -82,8 +82,23 @@ public:
     void UnsubscribeMenuKeys(int token);
 
     // A bluetooth call: its texts are answered by the bluetooth parser, its seconds reported by Pump.
+    // StartCall and EndCall change the call quietly; the three below report the change at once on the
+    // calling thread to every bluetooth parser object (state, number, name; the call time).
     void StartCall(const std::wstring& name, const std::wstring& number);
     void EndCall();
+    // A call comes in (false while there is a call already); the name or number may be empty.
+    bool IncomingCall(const std::wstring& name, const std::wstring& number);
+    // The incoming call is answered and its seconds start (false when none is ringing).
+    bool AnswerCall();
+    // The call ends, ringing or running (false when there is none).
+    bool HangUpCall();
+
+    // The unit's clock in UTC: the platform's UTC time moved by the date and time page's settings (kept in
+    // unit.ini). The host's processor reckons every zone's local time from it.
+    SYSTEMTIME UtcTime();
+    // The shell tells the unit its zone (minutes east of UTC), as the date and time page does with the
+    // zone's index; false (the unit's zone kept) for an offset the page's zones do not have.
+    bool SetZone(int minutesEast);
 
     // Wi-Fi: a network appears (false when the unit sees 10 already, or one of that name, or the name is
     // empty or longer than 259 characters; refusal, when given, says which), one disappears (false when
