@@ -1,6 +1,9 @@
 // The control-tree dump shows every control type with its state, as the host and scenario tests read it.
 #include "FrameTestSupport.h"
 
+#include <QMRCtrlState.h>
+#include <qmr/frame/CtrlJson.h>
+
 #include <gtest/gtest.h>
 
 using namespace frametest;
@@ -70,6 +73,41 @@ TEST(CtrlTreeDump, a_page_with_every_control_type_dumps_each_with_its_state) {
     }
     EXPECT_EQ(count, 10u);
     EXPECT_LT(json.find("\"type\":\"button\""), json.find("\"type\":\"textbox\""));
+}
+
+// The host's shorter dump of a list: each row's mark, and the selection only while it is drawn.
+TEST(CtrlBriefDump, a_list_shows_each_rows_mark_and_the_selection_it_draws) {
+    TestPage page;
+    page.ShowPage(1);
+    IQMRCtrlBase* list = page.Make(CTRLTYPE_LIST, 7, 0, 0, 100, 100); // rows 49 high: three drawn
+    list->SendCtrlCmd(LISTCMD_SETITEMHEIGHT, 49, 0);
+    for (int i = 0; i < 6; ++i) {
+        stListItemData row(i, 0, std::to_wstring(i).c_str());
+        list->SendCtrlCmd(LISTCMD_INSERTITEM, reinterpret_cast<WPARAM>(&row), 16);
+    }
+    list->SendCtrlCmd(LISTCMD_MARKITEM, 1, 1);
+    list->SendCtrlCmd(LISTCMD_MARKITEM, 4, 1);
+    auto brief = [&] {
+        qmr::frame::JsonWriter j;
+        j.Open('{');
+        qmr::frame::DescribeCtrlType(j, *list->GetCtrlState(), qmr::frame::CtrlDetail::Brief);
+        j.Close('}');
+        return j.Out();
+    };
+    EXPECT_TRUE(Has(brief(), "\"marks\":[false,true,false,false,true,false]")) << brief();
+    EXPECT_TRUE(Has(brief(), "\"selected\":-1,\"drawnSelection\":-1")) << brief();
+
+    list->SendCtrlCmd(LISTCMD_SELECTITEM, 1, 0);
+    EXPECT_TRUE(Has(brief(), "\"selected\":1,\"drawnSelection\":1")) << brief();
+    // Paged down past it: still the list's selection, no longer drawn.
+    list->SendCtrlCmd(LISTCMD_SCROLLPAGE, 1, 1);
+    EXPECT_TRUE(Has(brief(), "\"selected\":1,\"drawnSelection\":-1,\"top\":2")) << brief();
+    // The row cut by the bottom edge is drawn, so its selection is too.
+    list->SendCtrlCmd(LISTCMD_SELECTITEM, 2, 0);
+    list->SendCtrlCmd(LISTCMD_SCROLLPAGE, 0, 0);
+    EXPECT_TRUE(Has(brief(), "\"selected\":2,\"drawnSelection\":2,\"top\":0")) << brief();
+    list->SendCtrlCmd(LISTCMD_MARKITEM, static_cast<WPARAM>(-1), 0);
+    EXPECT_TRUE(Has(brief(), "\"marks\":[false,false,false,false,false,false]")) << brief();
 }
 
 TEST(CtrlTreeDump, a_button_names_the_image_its_present_state_draws) {

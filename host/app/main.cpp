@@ -37,6 +37,17 @@ constexpr int kNoWindow = 3;
 constexpr int kBadDevice = 4;
 constexpr int kBadPage = 5;
 
+// The libraries the plug-in scan looked at, kept loaded until the pages are.
+struct ScannedLibraries {
+    std::vector<HMODULE> modules;
+    ~ScannedLibraries() { Free(); }
+    void Free() {
+        for (HMODULE module : modules)
+            FreeLibrary(module);
+        modules.clear();
+    }
+};
+
 int Fail(int status, const std::string& line) {
     std::fprintf(stderr, "qmrhost: %s\n", line.c_str());
     return status;
@@ -273,8 +284,9 @@ int main(int argc, char** argv) {
     std::vector<std::wstring> pages;
     for (const std::string& page : options.pages)
         pages.push_back(qmr::WideFromUtf8(page));
+    ScannedLibraries scanned; // freed once the pages are loaded: they and their servers load only once
     if (pages.empty())
-        pages = qmr::host::DevicePlugins();
+        pages = qmr::host::DevicePlugins(&scanned.modules);
     if (pages.empty())
         return Fail(kBadDevice, device + " holds no page plug-ins in fs/Windows (the build puts them into " +
                                     "build/<preset>/device; --page FILE names one)");
@@ -294,6 +306,7 @@ int main(int argc, char** argv) {
     for (const std::wstring& file : pages)
         if (!host.LoadPage(file, error))
             return Fail(kBadPage, error);
+    scanned.Free();
     host.Turn();
 
     int status = 0;

@@ -784,7 +784,7 @@ std::string Host::Summary() const {
     return out;
 }
 
-std::vector<std::wstring> DevicePlugins() {
+std::vector<std::wstring> DevicePlugins(std::vector<HMODULE>* scanned) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found = {};
     HANDLE find = FindFirstFileW(L"\\Windows\\*.dll", &found);
@@ -798,7 +798,10 @@ std::vector<std::wstring> DevicePlugins() {
         if (GetProcAddress(module, "QueryPageId") != nullptr &&
             GetProcAddress(module, "CreatePage") != nullptr)
             names.push_back(path);
-        FreeLibrary(module);
+        if (scanned != nullptr)
+            scanned->push_back(module);
+        else
+            FreeLibrary(module);
     } while (FindNextFileW(find, &found));
     FindClose(find);
     std::sort(names.begin(), names.end());

@@ -281,9 +281,8 @@ void CFileBrowser::OnItemChosen() {
         return;
     }
     if (item.nData == BROWSE_ITEM_FOLDER) {
+        // Rows show folder names as they are, brackets included ("[Old]").
         CString folder = m_strCurFolder.CompareNoCase(g_strDeviceRoot) == 0 ? CString() : m_strCurFolder;
-        if (name.GetLength() >= 2 && name.GetAt(0) == L'[')
-            name = name.Mid(1, name.GetLength() - 2);
         folder += L"\\";
         folder += name;
         Browse(folder);

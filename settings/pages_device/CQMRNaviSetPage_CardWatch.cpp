@@ -103,13 +103,9 @@ BOOL CQMRNaviSetPage::UpdateFile(const wchar_t* folder, CMediaFileList::MediaTyp
     if (folder == nullptr || !m_MediaList.GetFolderItems(folder, m_lstFolderItems, type))
         return FALSE;
     bool added = false;
-    // No way up from the top: the page's root, else the folder the index was built from.
-    CString top = m_strRootFolder;
-    if (top.IsEmpty())
-        m_MediaList.GetSearchInfo(nullptr, &top);
+    // Every folder but the page's root has the way up, the card's top folder too.
     const CString shown(folder);
-    const int cut = shown.ReverseFind(L'\\');
-    if (shown.CompareNoCase(top) != 0 && cut > 0) {
+    if (shown.CompareNoCase(m_strRootFolder) != 0) {
         AddListItem(shown + L"\\..", NAVIROW_PARENT, MEDIAITEM_SUBFOLDER);
         added = true;
     }

@@ -41,8 +41,9 @@ constexpr Level kLevels[] = {
 constexpr UINT kFirstOption = 1598;
 constexpr UINT kOptionCount = 5;
 constexpr int kFirstOptionText = 38;
-// Modes 1-4 mark option buttons 1598-1601; the fifth button is no mode.
-constexpr UINT kModeOptions = 4;
+// Option button texts: normal, pressed, marked, and the current mode's (a disabled button).
+constexpr COLORREF kOptionText = 0xE6E2DC;
+constexpr COLORREF kCurrentModeText = 0xF0A040;
 
 constexpr int kMinLevel = 0;
 constexpr int kMaxLevel = 100;
@@ -78,6 +79,10 @@ int CQMRVedioSetPage::InitPage() {
         slider->SendCtrlCmd(SLIDERCMD_SETUP4, 1, 0);
         slider->SendCtrlCmd(SLIDERCMD_SETRANGE, kMinLevel, kMaxLevel);
     }
+    // The current mode is shown by its disabled button, in the accent rather than a disabled text.
+    for (UINT i = 0; i < kOptionCount; ++i)
+        if (IQMRCtrlBase* button = GetCtrl(static_cast<int>(kFirstOption + i)))
+            button->SetCtrlColors(4, kOptionText, kOptionText, kOptionText, kCurrentModeText);
     NKDbgPrintfW(L"---PQD---CQMRVedioSetPage::InitPage---3-\r\n");
     if (m_pSettingQuery != nullptr) {
         m_pSettingQuery->RequestInfo(kReportLevels, 0);
@@ -169,11 +174,12 @@ LRESULT CQMRVedioSetPage::OnSettingInfo(UINT kind, LPARAM record) {
             for (int n = 2; n >= 0; --n)
                 ShowLevel(kLevels[n].slider, kLevels[n].value, words[n + 1]);
         } else if (kind == kReportMode) {
+            // Modes 1-5 are the option buttons 1598-1602; the current one is shown disabled.
             const int32_t mode = *reinterpret_cast<const int32_t*>(record);
-            for (UINT i = 0; i < kModeOptions; ++i)
+            for (UINT i = 0; i < kOptionCount; ++i)
                 if (IQMRCtrlBase* button = GetCtrl(static_cast<int>(kFirstOption + i)))
                     button->EnableCtrl(TRUE);
-            if (mode >= 1 && mode <= static_cast<int32_t>(kModeOptions))
+            if (mode >= 1 && mode <= static_cast<int32_t>(kOptionCount))
                 if (IQMRCtrlBase* button = GetCtrl(static_cast<int>(kFirstOption + mode - 1)))
                     button->EnableCtrl(FALSE);
         }

@@ -296,6 +296,7 @@ void CNetWork::OnOk() {
         return;
     ReadCurrentConnection();
     RefreshCurrentLabel();
+    MarkStoredChoice();
     NotifyDialer();
 }
 
@@ -341,6 +342,25 @@ void CNetWork::RefreshCurrentLabel() {
     text.Format(L"%s %s  %s", GetLanguageFileText(kLangFile, kTextCurrent),
                 static_cast<LPCWSTR>(m_strCountry), static_cast<LPCWSTR>(m_strOperator));
     label->SetText(text);
+}
+
+// The marks follow what was read back, as the page marks the stored choice when it opens: the stored
+// country (its operators listed again only when another country is on show) and its stored operator.
+void CNetWork::MarkStoredChoice() {
+    for (UINT id : {IDC_3G_COUNTRYLIST, IDC_3G_OPERATORLIST})
+        if (IQMRCtrlBase* list = GetCtrl(static_cast<int>(id)))
+            list->SendCtrlCmd(LISTCMD_MARKITEM, static_cast<WPARAM>(-1), 0);
+    const int country =
+        FindStoredEntry(m_AllCountryList, static_cast<int>(m_AllCountryList.GetSize()), m_strCountry);
+    if (country < 0)
+        return;
+    const bool onShow = country == SelectedRow(IDC_3G_COUNTRYLIST);
+    Select(IDC_3G_COUNTRYLIST, country);
+    if (!onShow)
+        GetThe3GServerList();
+    const int op = FindStoredEntry(m_AllOperatorList, m_nOperatorCount, m_strOperator);
+    if (op >= 0)
+        Select(IDC_3G_OPERATORLIST, op);
 }
 
 void CNetWork::NotifyDialer() {

@@ -43,6 +43,7 @@ protected:
     BOOL WriteCurrentConnection(int operatorRow);
     void ReadCurrentConnection();
     void RefreshCurrentLabel();
+    void MarkStoredChoice();
     void NotifyDialer();
     void AskThe3GState();
     void Select(UINT listId, int row);

@@ -210,8 +210,8 @@ void CQMRTimeSetPage::CreateCtrls() {
         const WCHAR* format;
     };
     const Column columns[] = {
-        {IDC_YEAR_BACK, IDC_YEAR_FORWARD, IDC_YEAR_LIST, 211, 80, kFirstYear, kLastYear,
-         L"%d"}, // room for 4 digits
+        // Four digits with room at the edges, within the date strip (from x 207).
+        {IDC_YEAR_BACK, IDC_YEAR_FORWARD, IDC_YEAR_LIST, 211, 72, kFirstYear, kLastYear, L"%d"},
         {IDC_MONTH_BACK, IDC_MONTH_FORWARD, IDC_MONTH_LIST, 331, 64, 1, 12, L"%02d"},
         {IDC_DAY_BACK, IDC_DAY_FORWARD, IDC_DAY_LIST, 451, 64, 1, 31, L"%02d"},
         {IDC_HOUR_BACK, IDC_HOUR_FORWARD, 0, 583, 0, 0, 0, nullptr},

@@ -539,6 +539,12 @@ void CALLBACK CWifiPage::OnTimer(HWND, UINT, UINT_PTR timerId, DWORD) {
 // ---- buttons ----
 
 LRESULT CWifiPage::DefWindowProcW(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LIST_SELECT && wParam == IDC_WIFI_LIST && lParam != -1) {
+        // The touched row is the one Connect, Disconnect and the key's OK act on: it is shown selected.
+        int row = -1;
+        if (List(LISTCMD_GETCURITEM, reinterpret_cast<WPARAM>(&row), 0) == 0 && row >= 0)
+            List(LISTCMD_SELECTITEM, static_cast<WPARAM>(row), 0);
+    }
     if (msg == WM_COMMAND && HIWORD(wParam) == 0) {
         const UINT id = LOWORD(wParam);
         if (id == IDC_WIFI_PAGEUP || id == IDC_WIFI_PAGEDOWN) {

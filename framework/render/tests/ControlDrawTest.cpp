@@ -7,6 +7,8 @@
 #include "qmr/render/Fonts.h"
 #include "qmr/render/RenderImage.h"
 
+#include "paint/Theme.h"
+
 #include <QMRListItemData.h>
 #include <qmr/debuglog.h>
 
@@ -68,6 +70,47 @@ TEST(ControlDraw, a_button_shows_the_image_of_its_state_and_a_missing_disabled_i
         r.Update(scene.layers);
         EXPECT_EQ(r.Pixel(5, 5), c.full) << c.what;
         EXPECT_EQ(r.Pixel(25, 5), c.none) << c.what;
+    }
+}
+
+// A disabled button's text is dimmed, not the accent that marks a chosen one, unless the page gives it
+// colours: its disabled colour (the fourth), else its first as for every state.
+TEST(ControlDraw, a_disabled_buttons_text_is_dimmed_unless_the_page_colours_it) {
+    auto rgb = [](COLORREF c) {
+        return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 |
+               GetBValue(c);
+    };
+    const COLORREF own = 0x00FF00;
+    struct Case {
+        const char* what;
+        std::vector<COLORREF> colors;
+        uint32_t text;
+    } cases[] = {
+        {"no colours", {}, rgb(qmr::render::kTheme.textDim)},
+        {"normal and pressed colours", {0xC0C0C0, 0xFFFFFF}, rgb(0xC0C0C0)},
+        {"a disabled colour", {0xE0E0E0, 0xFFFFFF, 0xE0E0E0, own}, rgb(own)},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        IQMRCtrlBase* b = scene.Make(CTRLTYPE_BUTTON, 1, {0, 0, 200, 40}, {}, L"");
+        LOGFONTW font = Tahoma(22);
+        b->SetCtrlFont(1, &font);
+        if (c.colors.size() == 2)
+            b->SetCtrlColors(2, c.colors[0], c.colors[1]);
+        else if (c.colors.size() == 4)
+            b->SetCtrlColors(4, c.colors[0], c.colors[1], c.colors[2], c.colors[3]);
+        b->SetText(L"Connect");
+        b->EnableCtrl(FALSE);
+        Renderer r(200, 40);
+        r.Update(scene.layers);
+        int text = 0, accent = 0;
+        for (int y = 8; y < 32; ++y)
+            for (int x = 10; x < 190; ++x) {
+                text += r.Pixel(x, y) == c.text;
+                accent += r.Pixel(x, y) == rgb(qmr::render::kTheme.accent);
+            }
+        EXPECT_GT(text, 20) << c.what;
+        EXPECT_EQ(accent, 0) << c.what;
     }
 }
 

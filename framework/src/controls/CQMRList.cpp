@@ -25,6 +25,15 @@ int AfterDelete(int kept, int position) {
         return -1;
     return kept > position ? kept - 1 : kept;
 }
+// The row drawn with the selected look: the selection when it lies among the rows drawn from the top row
+// down to the list's bottom edge (as the renderer draws them), else -1.
+int DrawnSelection(const stCtrlState& s, const stListState& own) {
+    const int first = std::max(0, own.top);
+    if (own.sel < first || own.sel >= static_cast<int>(own.rows.size()))
+        return -1;
+    const int rowHeight = std::max(1, own.itemHeight);
+    return (own.sel - first) * rowHeight < s.rect.bottom - s.rect.top ? own.sel : -1;
+}
 } // namespace
 
 CQMRList::~CQMRList() {
@@ -240,9 +249,11 @@ void CQMRList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::fr
     using qmr::frame::CtrlDetail;
     const stListState& own = s.Of<stListState>();
     if (detail == CtrlDetail::Brief) {
-        // Host dump: the position, each row's first cell, then every row's cells.
+        // Host dump: the position, the row drawn selected, each row's first cell, every row's cells, and
+        // each row's mark.
         j.Num("current", own.cur);
         j.Num("selected", own.sel);
+        j.Num("drawnSelection", DrawnSelection(s, own));
         j.Num("top", own.top);
         j.Key("rows");
         j.Open('[');
@@ -254,6 +265,11 @@ void CQMRList::Describe(qmr::frame::JsonWriter& j, const stCtrlState& s, qmr::fr
         for (const auto& row : own.rows) {
             j.TextList(row.cells);
         }
+        j.Close(']');
+        j.Key("marks");
+        j.Open('[');
+        for (const auto& row : own.rows)
+            j.Bool(row.marked);
         j.Close(']');
         return;
     }

@@ -93,22 +93,28 @@ protected:
     }
 };
 
-TEST_F(NaviCardWatchTest, the_index_view_lists_a_folder_with_numbered_files_and_no_way_up_from_the_top) {
+TEST_F(NaviCardWatchTest, the_index_view_lists_a_folder_with_numbered_files_after_its_way_up_the_top_too) {
     OpenIndexed();
     ShowCardTop();
     EXPECT_TRUE(BrowserShown());
-    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"\\Storagecard\\Maps", L"\\Storagecard\\Navi",
-                                                 L"1:\\Storagecard\\a.exe"}));
-    EXPECT_EQ(Kinds(), (std::vector<int>{NAVIROW_FOLDER, NAVIROW_FOLDER, NAVIROW_FILE}));
-    EXPECT_EQ(Cells(2),
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"\\Storagecard\\..", L"\\Storagecard\\Maps",
+                                                 L"\\Storagecard\\Navi", L"1:\\Storagecard\\a.exe"}));
+    EXPECT_EQ(Kinds(), (std::vector<int>{NAVIROW_PARENT, NAVIROW_FOLDER, NAVIROW_FOLDER, NAVIROW_FILE}));
+    EXPECT_EQ(Cells(3),
               (std::vector<std::wstring>{L"1:\\Storagecard\\a.exe", L"\\Storagecard\\a.exe", L"0"}));
-    EXPECT_EQ(Cells(0), (std::vector<std::wstring>{L"\\Storagecard\\Maps", L"\\Storagecard\\Maps", L"-2"}));
+    EXPECT_EQ(Cells(1), (std::vector<std::wstring>{L"\\Storagecard\\Maps", L"\\Storagecard\\Maps", L"-2"}));
+
+    // Up from the card's top folder: no folder is left to show, so the rows stay as they are.
+    TapRow(0);
+    EXPECT_TRUE(m_page->m_strCurFolder.IsEmpty());
+    EXPECT_EQ(Rows().size(), 4u);
+    EXPECT_TRUE(BrowserShown());
 }
 
 TEST_F(NaviCardWatchTest, touching_index_rows_walks_folders_and_makes_a_chosen_program_the_navigation_one) {
     OpenIndexed();
     ShowCardTop();
-    TapRow(0); // Maps
+    TapRow(1); // Maps
     EXPECT_EQ(m_page->m_strCurFolder, L"\\Storagecard\\Maps");
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"\\Storagecard\\Maps\\..", L"2:\\Storagecard\\Maps\\b.exe",
                                                  L"3:\\Storagecard\\Maps\\navi.exe.bak",
@@ -121,9 +127,9 @@ TEST_F(NaviCardWatchTest, touching_index_rows_walks_folders_and_makes_a_chosen_p
 
     TapRow(0); // up again
     EXPECT_EQ(m_page->m_strCurFolder, L"\\Storagecard");
-    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Rows().size(), 4u);
 
-    TapRow(0);
+    TapRow(1);
     TapRow(3); // ROUTE.EXE, in capitals
     EXPECT_EQ(m_processor.stored, std::vector<std::wstring>{L"\\Storagecard\\Maps\\ROUTE.EXE"});
     EXPECT_TRUE(VersionViewShown());

@@ -146,7 +146,7 @@ TEST_F(VideoPageTest, a_level_report_sets_each_level_other_than_minus_one_and_cl
     }
 }
 
-TEST_F(VideoPageTest, a_mode_report_disables_only_the_button_of_modes_one_to_four) {
+TEST_F(VideoPageTest, a_mode_report_disables_only_the_button_of_that_mode_the_fifth_included) {
     Open();
     struct Case {
         int32_t mode;
@@ -155,17 +155,13 @@ TEST_F(VideoPageTest, a_mode_report_disables_only_the_button_of_modes_one_to_fou
     const Case cases[] = {
         {2, {true, false, true, true, true}}, {1, {false, true, true, true, true}},
         {4, {true, true, true, false, true}}, {0, {true, true, true, true, true}},
-        {3, {true, true, false, true, true}}, {5, {true, true, true, true, true}},
-        {-1, {true, true, true, true, true}},
+        {5, {true, true, true, true, false}}, {3, {true, true, false, true, true}},
+        {6, {true, true, true, true, true}},  {-1, {true, true, true, true, true}},
     };
     for (const Case& c : cases) {
         ReportMode(c.mode);
         EXPECT_EQ(OptionsEnabled(), c.enabled) << c.mode;
     }
-    // The fifth button is never touched by a report.
-    Ctrl(1602)->EnableCtrl(FALSE);
-    ReportMode(1);
-    EXPECT_FALSE(State(1602).enabled);
 }
 
 TEST_F(VideoPageTest, null_records_and_other_kinds_change_nothing) {

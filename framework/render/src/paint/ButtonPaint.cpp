@@ -33,7 +33,7 @@ void PaintButtonFace(const PaintContext& p, bool mark) {
     }
     COLORREF c = p.ColorAt(0, 0, kTheme.text);
     if (!s.enabled)
-        c = p.ColorAt(3, 0, kTheme.accent);
+        c = p.ColorAt(3, 0, kTheme.textDim); // the page's colours, else dimmed (the accent means chosen)
     else if (s.pressed)
         c = p.ColorAt(1, 0, kTheme.text);
     else if (mark)

@@ -42,7 +42,9 @@ struct HostedPage {
 };
 
 // Every page plug-in in the device's \Windows (libraries that export QueryPageId and CreatePage), sorted.
-std::vector<std::wstring> DevicePlugins();
+// With `scanned`, each library looked at stays loaded there for the caller to free once the pages are
+// loaded, so that loading them and the servers they start finds the libraries loaded already.
+std::vector<std::wstring> DevicePlugins(std::vector<HMODULE>* scanned = nullptr);
 
 // Everything runs on the thread that calls Start; the device must be selected before.
 class Host {

@@ -29,7 +29,7 @@ constexpr COLORREF kBackground = 0x1A1210; // BGR: a deep blue-black
 // Image and colour indexes per control type (images: SetCtrlImage order; colours: SetCtrlColors order).
 // A missing image (IMAGE_INDEX_NONE, absent, unreadable) falls back as noted, else nothing is drawn.
 //   button:      images 0 normal, 1 pressed (-> 0), 2 -, 3 disabled (-> 0); colours 0 normal, 1 pressed,
-//                3 disabled
+//                3 disabled (-> colour 0, else the dimmed text colour, never the accent)
 //   mark button: images 0 normal, 1 pressed (-> 0), 2 marked (-> 0), 3 disabled (-> 0); colours as a
 //                button, 2 marked (both: <qmr/frame/ctrl/ButtonFace.h>, which the dumps share)
 //   check box:   images 0 unchecked, 1 checked, 2 pressed (-> the state's), 3 disabled (-> the state's);
