@@ -7,6 +7,8 @@ constexpr UINT kBackground = 4887;
 constexpr UINT kNumber = 4880;
 constexpr UINT kLine = 4891;
 constexpr UINT kCaption = 4890;
+// The caption is a disabled button naming what the slider sets: drawn in the text colour, not dimmed.
+constexpr COLORREF kCaptionText = 0xE6E2DC;
 constexpr UINT kSlider = 4888;
 constexpr UINT kCheck = 4889;
 constexpr const WCHAR* kAudioTexts = L"Audio.lng";
@@ -67,6 +69,7 @@ void CQMRHintStrip::AddVolCtrls(int create, int mode) {
         if (create) {
             caption->SetCtrlFont(1, &font);
             caption->SetTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            caption->SetCtrlColors(4, kCaptionText, kCaptionText, kCaptionText, kCaptionText);
         }
         caption->MoveTextRect(m_ptLeftTop.x + 5, m_ptLeftTop.y, 80, 67);
         caption->EnableCtrl(FALSE);
