@@ -216,9 +216,10 @@ bool WifiLine(const std::vector<std::string>& w, std::string& error) {
                 "SIGNAL dBm (-200 to 0)";
             return false;
         }
+        std::string refusal;
         if (!unit.AddWifiNetwork(name(w[2]), static_cast<int>(auth), static_cast<int>(encryption),
-                                 static_cast<int>(signal))) {
-            error = "the unit refused the network (10 already, or one of that name)";
+                                 static_cast<int>(signal), &refusal)) {
+            error = "the unit refused the network: " + refusal;
             return false;
         }
         return true;

@@ -23,6 +23,9 @@ bool RunScript(qmr::host::Host& host, const std::string& text, std::string& erro
 }
 } // namespace
 
+const std::string kLongWifiNameLine = "wifi add " + std::string(300, 'n') + " 0 0 -70";
+const char* const kLongWifiName = kLongWifiNameLine.c_str();
+
 TEST(Script, bad_lines_stop_with_their_line_number_and_reason) {
     struct Case {
         const char* script;
@@ -70,6 +73,14 @@ TEST(Script, bad_lines_stop_with_their_line_number_and_reason) {
         {"report comm 1 int 2 3", "line 1: report takes SERVER WPARAM KIND VALUE"},
         {"card out Nowhere extra", "line 1: card takes out or in, and optionally a folder"},
         {"shot \"a.png\"x", "line 1: shot takes 1 argument"},
+        // The unit says why it refuses a network (the device lists HomeNet, CafeFree and Office).
+        {"wifi add HomeNet 0 0 -70", "line 1: the unit refused the network: it sees a network of that name "
+                                     "already"},
+        {kLongWifiName, "line 1: the unit refused the network: the name is longer than 259 characters"},
+        {"wifi add A 0 0 -70\nwifi add B 0 0 -70\nwifi add C 0 0 -70\nwifi add D 0 0 -70\nwifi add E 0 0 "
+         "-70\n"
+         "wifi add F 0 0 -70\nwifi add G 0 0 -70\nwifi add H 0 0 -70",
+         "line 8: the unit refused the network: it sees 10 networks already"},
     };
     for (const Case& c : cases) {
         HostFixture f;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -960,4 +961,67 @@ TEST_F(SimUnitTest, the_3g_state_is_answered_as_the_units_value_and_refused_as_a
     EXPECT_TRUE(unit().Inject(Server::Comm, Report::Value(WM_COMM_INFO, WPARAM_COMM_3GSTATE, 0)));
     EXPECT_EQ(1u, got.entries.size());
     unit().UnregisterCallBack(comm, &Received::CallBack, &got);
+}
+
+TEST_F(SimUnitTest, a_wifi_record_handed_out_is_kept_while_an_answer_a_queued_report_or_a_page_can_reach_it) {
+    const size_t base = unit().KeptRecordCount();
+    LISTWIFIITEMINFO network{};
+    std::wcscpy(network.tchName, L"Injected");
+    const Report added = Report::RecordOf(WM_WIFI_INFO, WPARAM_WIFI_ADDLIST, network);
+    auto readName = [](const Received& got, size_t i) {
+        return std::wstring(reinterpret_cast<const LISTWIFIITEMINFO*>(got.entries.at(i).lParam)->tchName);
+    };
+
+    // Nobody registered: an injected copy reaches nobody and is not kept.
+    ASSERT_TRUE(unit().Inject(Server::Wifi, added));
+    EXPECT_EQ(base, unit().KeptRecordCount());
+
+    // A page that got copies keeps them readable until it goes.
+    auto first = attach(Server::Wifi);
+    Received page;
+    ASSERT_EQ(S_OK, unit().RegisterCallBack(first, &Received::CallBack, &page));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(unit().Inject(Server::Wifi, added));
+    ASSERT_TRUE(unit().Queue(Server::Wifi, added));
+    EXPECT_EQ(base + 4, unit().KeptRecordCount());
+    unit().Pump();
+    ASSERT_EQ(4u, page.entries.size());
+    EXPECT_EQ(L"Injected", readName(page, 3));
+
+    // An answer holds its copy for whoever asks later; a page registered after a network went never got it.
+    ASSERT_TRUE(unit().SetAnswer(Server::Wifi, WPARAM_WIFI_CONNECTITEM,
+                                 {Report::RecordOf(WM_WIFI_INFO, WPARAM_WIFI_CONNECTITEM, network)}));
+    ASSERT_TRUE(unit().RemoveWifiNetwork(L"Office"));
+    EXPECT_EQ(base + 6, unit().KeptRecordCount());
+    auto second = attach(Server::Wifi);
+    Received later;
+    ASSERT_EQ(S_OK, unit().RegisterCallBack(second, &Received::CallBack, &later));
+    unit().RequestInfo(second, WPARAM_WIFI_CONNECTITEM, 0);
+    ASSERT_EQ(1u, later.entries.size());
+
+    // The first page goes: what only it could hold goes too (its copies and the network that went).
+    ASSERT_EQ(S_OK, unit().UnregisterCallBack(first, &Received::CallBack, &page));
+    EXPECT_EQ(base + 1, unit().KeptRecordCount());
+    // A new answer lets the old copy go only once the page that asked for it is gone.
+    ASSERT_TRUE(unit().SetAnswer(Server::Wifi, WPARAM_WIFI_CONNECTITEM, {}));
+    EXPECT_EQ(base + 1, unit().KeptRecordCount());
+    EXPECT_EQ(L"Injected", readName(later, 0));
+    unit().Detach(second);
+    EXPECT_EQ(base, unit().KeptRecordCount());
+}
+
+TEST_F(SimUnitTest, answers_are_kept_for_the_latest_1024_codes_set) {
+    auto comm = attach(Server::Comm);
+    for (UINT code = 5000; code < 5000 + 1100; ++code)
+        unit().SetAnswer(Server::Comm, code, {});
+    // A code no table knows and with no answer is refused; one with an empty answer answers nothing.
+    EXPECT_EQ(E_INVALIDARG, unit().RequestInfo(comm, 5000, 0));
+    EXPECT_EQ(E_INVALIDARG, unit().RequestInfo(comm, 5000 + 75, 0));
+    EXPECT_EQ(S_OK, unit().RequestInfo(comm, 5000 + 76, 0));
+    EXPECT_EQ(S_OK, unit().RequestInfo(comm, 5000 + 1099, 0));
+    // Setting a code again does not make it newer: the order is that of the first setting.
+    unit().SetAnswer(Server::Comm, 5000 + 76, {});
+    unit().SetAnswer(Server::Comm, 7000, {});
+    EXPECT_EQ(E_INVALIDARG, unit().RequestInfo(comm, 5000 + 76, 0));
+    EXPECT_EQ(S_OK, unit().RequestInfo(comm, 7000, 0));
 }

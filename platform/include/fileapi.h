@@ -19,6 +19,8 @@
 #define OPEN_ALWAYS 4
 #define TRUNCATE_EXISTING 5
 
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+
 #define FILE_ATTRIBUTE_READONLY 0x00000001u
 #define FILE_ATTRIBUTE_HIDDEN 0x00000002u
 #define FILE_ATTRIBUTE_SYSTEM 0x00000004u
@@ -97,6 +99,8 @@ BOOL WINAPI FlushFileBuffers(HANDLE file);
 BOOL WINAPI DeleteFileW(LPCWSTR fileName);
 BOOL WINAPI CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists);
 BOOL WINAPI MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName);
+// Flags: MOVEFILE_REPLACE_EXISTING, or 0 (as MoveFileW).
+BOOL WINAPI MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags);
 BOOL WINAPI CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES security);
 BOOL WINAPI RemoveDirectoryW(LPCWSTR pathName);
 DWORD WINAPI GetFileAttributesW(LPCWSTR fileName);
@@ -121,6 +125,7 @@ BOOL WINAPI FindCloseChangeNotification(HANDLE changeHandle);
 #define DeleteFile DeleteFileW
 #define CopyFile CopyFileW
 #define MoveFile MoveFileW
+#define MoveFileEx MoveFileExW
 #define CreateDirectory CreateDirectoryW
 #define RemoveDirectory RemoveDirectoryW
 #define GetFileAttributes GetFileAttributesW

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using filestest::HostBytes;
 using qmr::testing::TempDevice;
 
@@ -146,4 +149,80 @@ TEST(FilesFolders, move_file_renames_files_and_folders_and_carries_their_attribu
     ExpectRefused({"missing source", MoveFileW(L"\\gone", L"\\here"), ERROR_FILE_NOT_FOUND});
     EXPECT_EQ(HostBytes(dev.fs() / "other.cfg"), "other");
     EXPECT_EQ(HostBytes(dev.fs() / "New/inner/X.CFG"), "x");
+}
+
+TEST(FilesFolders, move_file_ex_replaces_a_file_with_its_attributes_and_refuses_what_it_may_not_replace) {
+    TempDevice dev;
+    dev.writeFile("a.ini.new", "new");
+    dev.writeFile("a.ini", "old");
+    ASSERT_TRUE(SetFileAttributesW(L"\\a.ini.new", FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(MoveFileExW(L"\\a.ini.new", L"\\A.INI", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(HostBytes(dev.fs() / "a.ini"), "new");
+    EXPECT_FALSE(std::filesystem::exists(dev.fs() / "a.ini.new"));
+    EXPECT_EQ(GetFileAttributesW(L"\\a.ini"), DWORD(FILE_ATTRIBUTE_HIDDEN));
+    // To a name that is free it is a plain move.
+    dev.writeFile("b.ini.new", "b");
+    ASSERT_TRUE(MoveFileExW(L"\\b.ini.new", L"\\b.ini", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(HostBytes(dev.fs() / "b.ini"), "b");
+
+    dev.writeFile("src.ini", "src");
+    dev.writeFile("ro.ini", "read-only");
+    ASSERT_TRUE(SetFileAttributesW(L"\\ro.ini", FILE_ATTRIBUTE_READONLY));
+    dev.makeDir("Folder");
+    HANDLE open = CreateFileW(L"\\b.ini", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(open, INVALID_HANDLE_VALUE);
+    struct Case {
+        const char* what;
+        const WCHAR* to;
+        DWORD flags;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"without the flag", L"\\a.ini", 0, ERROR_ALREADY_EXISTS},
+        {"a read-only file", L"\\ro.ini", MOVEFILE_REPLACE_EXISTING, ERROR_ACCESS_DENIED},
+        {"a folder", L"\\Folder", MOVEFILE_REPLACE_EXISTING, ERROR_ACCESS_DENIED},
+        {"a file open without delete sharing", L"\\b.ini", MOVEFILE_REPLACE_EXISTING,
+         ERROR_SHARING_VIOLATION},
+        {"a flag it does not know", L"\\a.ini", MOVEFILE_REPLACE_EXISTING | 0x2, ERROR_INVALID_PARAMETER},
+        {"out of the device", L"\\..\\a.ini", MOVEFILE_REPLACE_EXISTING, ERROR_ACCESS_DENIED},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0xdeadbeef);
+        ExpectRefused({c.what, MoveFileExW(L"\\src.ini", c.to, c.flags), c.error});
+    }
+    CloseHandle(open);
+    EXPECT_EQ(HostBytes(dev.fs() / "src.ini"), "src");
+    EXPECT_EQ(HostBytes(dev.fs() / "a.ini"), "new");
+    EXPECT_EQ(HostBytes(dev.fs() / "ro.ini"), "read-only");
+    EXPECT_EQ(HostBytes(dev.fs() / "b.ini"), "b");
+}
+
+TEST(FilesFolders, a_file_replaced_by_move_file_ex_is_never_missing_at_its_name) {
+    TempDevice dev;
+    dev.writeFile("RasInfo.ini", "0");
+    std::atomic<bool> done{false};
+    std::atomic<int> replaced{0};
+    std::thread writer([&] {
+        for (int i = 1; i <= 2000; ++i) {
+            HANDLE file =
+                CreateFileW(L"\\RasInfo.ini.new", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            const std::string text = std::to_string(i);
+            DWORD written = 0;
+            WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+            CloseHandle(file);
+            if (MoveFileExW(L"\\RasInfo.ini.new", L"\\RasInfo.ini", MOVEFILE_REPLACE_EXISTING))
+                ++replaced;
+        }
+        done = true;
+    });
+    int looks = 0, missing = 0;
+    while (!done || looks == 0) {
+        ++looks;
+        if (GetFileAttributesW(L"\\RasInfo.ini") == INVALID_FILE_ATTRIBUTES)
+            ++missing;
+    }
+    writer.join();
+    EXPECT_EQ(replaced, 2000);
+    EXPECT_EQ(missing, 0) << "of " << looks << " looks";
+    EXPECT_EQ(HostBytes(dev.fs() / "RasInfo.ini"), "2000");
 }

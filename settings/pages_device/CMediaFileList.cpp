@@ -522,13 +522,15 @@ BOOL CMediaFileList::SaveList(const CString& file, MediaType type) const {
         return FALSE;
     bool ok = true;
     try {
-        size_t used = 0;
+        size_t used = 0, files = 0;
+        ULONGLONG total = 0;
         for (const stMediaFileItem& item : m_lstMedia[type]) {
             if (item.index < 0)
                 continue;
             const std::vector<uint8_t> record = EncodeCacheRecord(item.path);
-            // A record that no buffer could hold would never load again.
-            if (record.size() > kCacheBufferBytes) {
+            // A record that no buffer could hold, or a cache beyond the largest index, would never load.
+            total += record.size();
+            if (record.size() > kCacheBufferBytes || ++files > kMaxCacheFiles || total > kMaxCacheBytes) {
                 ok = false;
                 break;
             }
@@ -578,12 +580,21 @@ BOOL CMediaFileList::LoadList(const CString& file, std::list<CString>& out) {
     size_t carried = 0;
     bool readFailed = false;
     try {
+        if (in.GetLength() > kMaxCacheBytes) {
+            in.Close();
+            return FALSE;
+        }
         for (;;) {
             const UINT got = in.Read(buffer.get() + carried, static_cast<UINT>(kCacheBufferBytes - carried));
             if (got == 0)
                 break;
             const size_t have = carried + got;
             const size_t used = ParseCacheRecords(buffer.get(), have, out);
+            if (out.size() > kMaxCacheFiles) {
+                out.clear();
+                in.Close();
+                return FALSE;
+            }
             std::memmove(buffer.get(), buffer.get() + used, have - used);
             carried = have - used;
             std::memset(buffer.get() + carried, 0, kCacheBufferBytes - carried);

@@ -21,6 +21,11 @@ public:
     static const int kTypeCount = 4;
     // Bytes of the buffer the cache file is written and read through.
     static const size_t kCacheBufferBytes = 204800;
+    // The largest index a cache describes: this many files, their paths as long as the unit's paths get
+    // (MAX_PATH - 1 units) in all. A bigger index is not saved; a bigger file, or one that holds more
+    // records, is refused unread, so a foreign or broken file cannot take the memory of millions of paths.
+    static const size_t kMaxCacheFiles = 65535;
+    static const ULONGLONG kMaxCacheBytes = ULONGLONG(kMaxCacheFiles) * (4 + 2 * (MAX_PATH - 1));
 
     CMediaFileList();
     virtual ~CMediaFileList();

@@ -8,6 +8,7 @@
 #include <QMRListItemData.h>
 #include <parsers/QMRCommParser.h>
 
+#include "CIniFileText.h"
 #include "CSectionLockGuard.h"
 #include "IniSectionFile.h"
 #include "ProgramFolder.h"
@@ -219,14 +220,15 @@ void CNetWork::InitIECtrls() {
 }
 
 void CNetWork::ReadCountryini() {
-    const CString file = BesideProgram(kCountryFile);
+    // One read of the file for all its keys and values: a catalogue of thousands stays one read.
+    const CIniFileText file(BesideProgram(kCountryFile));
     CStringArray keys;
-    ReadIniSectionKeys(keys, kCountrySection, file);
+    file.ReadSectionKeys(keys, kCountrySection);
     m_AllCountry3GSeaverPath.RemoveAll();
     m_AllCountryList.RemoveAll();
     for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
         m_AllCountryList.Add(keys.GetAt(i));
-        m_AllCountry3GSeaverPath.Add(ReadIniString(kCountrySection, keys.GetAt(i), CString(), file));
+        m_AllCountry3GSeaverPath.Add(file.ReadString(kCountrySection, keys.GetAt(i), CString()));
     }
     if (IQMRCtrlBase* list = GetCtrl(IDC_3G_COUNTRYLIST)) {
         NKDbgPrintfW(L"---PQD---m_AllCountryList.size = %d ----",
@@ -246,10 +248,11 @@ void CNetWork::GetThe3GServerList() {
     m_AllOperatorList.RemoveAll();
     NKDbgPrintfW(L"----void CNetWork::GetThe3GServerList()-m_AllCountry3GSeaverPath[%d]=%s-----Path-%s---",
                  row, static_cast<LPCWSTR>(fileName), m_szServerFile);
+    const CIniFileText file(m_szServerFile);
     for (int i = 0;; ++i) {
         WCHAR section[16];
         swprintf(section, 16, L"%d", i);
-        const CString name = ReadIniString(section, kOperatorKey, CString(), m_szServerFile);
+        const CString name = file.ReadString(section, kOperatorKey, CString());
         NKDbgPrintfW(L"----void CNetWork::ReadCountryini()---%d =%s---", i, static_cast<LPCWSTR>(name));
         if (name.IsEmpty())
             break;
@@ -301,13 +304,14 @@ BOOL CNetWork::WriteCurrentConnection(int operatorRow) {
     WCHAR section[16];
     swprintf(section, 16, L"%d", operatorRow);
     CStringArray keys, values;
-    ReadIniSectionKeys(keys, section, m_szServerFile);
+    const CIniFileText file(m_szServerFile);
+    file.ReadSectionKeys(keys, section);
     if (keys.GetSize() == 0) {
         NKDbgPrintfW(L"[net3g] operator %d: no keys in %s, connection kept\r\n", operatorRow, m_szServerFile);
         return FALSE;
     }
     for (INT_PTR i = 0; i < keys.GetSize(); ++i)
-        values.Add(ReadIniString(section, keys.GetAt(i), keys.GetAt(i), m_szServerFile));
+        values.Add(file.ReadString(section, keys.GetAt(i), keys.GetAt(i)));
     const int country = SelectedRow(IDC_3G_COUNTRYLIST);
     if (country >= 0 && country < m_AllCountryList.GetSize()) {
         keys.Add(kCountryKey);
@@ -325,8 +329,9 @@ void CNetWork::ReadCurrentConnection() {
     const CString path = RasInfoPath();
     if (path.IsEmpty())
         return;
-    m_strOperator = ReadIniString(kCurrentSection, kOperatorKey, kDefaultOperator, path);
-    m_strCountry = ReadIniString(kCurrentSection, kCountryKey, kDefaultCountry, path);
+    const CIniFileText file(path);
+    m_strOperator = file.ReadString(kCurrentSection, kOperatorKey, kDefaultOperator);
+    m_strCountry = file.ReadString(kCurrentSection, kCountryKey, kDefaultCountry);
 }
 
 void CNetWork::RefreshCurrentLabel() {

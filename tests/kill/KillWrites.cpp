@@ -1,8 +1,11 @@
 // Kills a writer process at random points while it rewrites each file the system writes, and checks that
-// the file then reads as the last version written whole or the one after it: never torn, never lost.
+// the file then reads as the last version written whole or the one after it: never torn, never lost. It is
+// read twice: by the system's readers, and at its own name alone (as the dialer and every other program
+// open it), with whatever lies beside it taken away.
 //   kill_writes [kills per file [seed]]          the test (every file)
 //   kill_writes write KIND DEVICE FIRST          writes versions FIRST, FIRST + 1, ... until killed
-//   kill_writes read KIND DEVICE                 prints the version each file of KIND holds, -1 for none
+//   kill_writes read KIND DEVICE [plain]         prints the version each file of KIND holds, -1 for none;
+//                                                plain: on a copy of DEVICE without "*.new" and "*.old"
 #include "CQMRBkgroundSetPage.h"
 #include "CStringListFile.h"
 #include "FileReplace.h"
@@ -262,9 +265,13 @@ long LastDone(const std::string& output, long fallback) {
     return std::strtol(output.c_str() + at + 5, nullptr, 10);
 }
 
-std::vector<long> ReadInChild(const std::string& self, const std::string& kind, const std::string& device) {
+std::vector<long> ReadInChild(const std::string& self, const std::string& kind, const std::string& device,
+                              bool plain) {
     int out = -1;
-    const pid_t pid = Start({self, "read", kind, device}, out);
+    std::vector<std::string> args = {self, "read", kind, device};
+    if (plain)
+        args.push_back("plain");
+    const pid_t pid = Start(args, out);
     const std::string text = Drain(out);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -294,6 +301,25 @@ std::vector<std::wstring> FilesOf(const std::string& kind) {
     return {};
 }
 
+// A copy of the device without the files a replacement writes beside its file, so that only what each
+// file's own name holds can be read there; removed by the caller.
+std::string PlainCopy(const std::string& device) {
+    namespace fs = std::filesystem;
+    std::string copy = device + "-plain";
+    std::error_code ignored;
+    fs::remove_all(copy, ignored);
+    fs::copy(device, copy, fs::copy_options::recursive);
+    std::vector<fs::path> beside;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(copy) / "fs")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".new" || extension == ".old")
+            beside.push_back(entry.path());
+    }
+    for (const fs::path& path : beside)
+        fs::remove(path, ignored);
+    return copy;
+}
+
 void RemoveFiles(const std::vector<std::wstring>& files) {
     for (const std::wstring& file : files)
         for (const WCHAR* suffix : {L"", L".new", L".old"})
@@ -302,7 +328,7 @@ void RemoveFiles(const std::vector<std::wstring>& files) {
 
 int RunTest(const std::string& self, int kills, unsigned seed) {
     std::mt19937 random(seed);
-    int failures = 0, hitMidRun = 0, firstWrites = 0;
+    int failures = 0, plainFailures = 0, hitMidRun = 0, firstWrites = 0;
     for (const char* kind : kKinds) {
         const int hitBefore = hitMidRun;
         qmr::testing::TempDevice device;
@@ -348,22 +374,33 @@ int RunTest(const std::string& self, int kills, unsigned seed) {
             waitpid(pid, &status, 0);
             const long done = LastDone(ready + Drain(out), current);
             hitMidRun += done > current;
-            const std::vector<long> found = ReadInChild(self, kind, root);
-            long oldest = done + 1;
-            bool whole = !found.empty();
-            for (const long version : found) {
-                whole = whole && (version == done || version == done + 1);
-                oldest = std::min(oldest, version);
-            }
-            if (!whole) {
+            auto whole = [done](const std::vector<long>& versions) {
+                bool all = !versions.empty();
+                for (const long version : versions)
+                    all = all && (version == done || version == done + 1);
+                return all;
+            };
+            auto report = [&](const char* how, const std::vector<long>& versions) {
                 std::string seen;
-                for (const long version : found)
+                for (const long version : versions)
                     seen += " " + std::to_string(version);
-                std::fprintf(stderr, "kill_writes: %s after kill %d: reads as%s, expected %ld or %ld\n", kind,
-                             k, seen.c_str(), done, done + 1);
+                std::fprintf(stderr, "kill_writes: %s after kill %d: %s as%s, expected %ld or %ld\n", kind, k,
+                             how, seen.c_str(), done, done + 1);
+            };
+            const std::vector<long> found = ReadInChild(self, kind, root, false);
+            if (!whole(found)) {
+                report("reads", found);
                 ++failures;
                 break;
             }
+            const std::vector<long> plain = ReadInChild(self, kind, root, true);
+            if (!whole(plain)) {
+                report("its own name reads", plain);
+                ++plainFailures;
+            }
+            long oldest = done + 1;
+            for (const long version : found)
+                oldest = std::min(oldest, version);
             // The next writer starts after the oldest file: each file then holds its version or the next.
             current = oldest;
         }
@@ -372,9 +409,9 @@ int RunTest(const std::string& self, int kills, unsigned seed) {
     }
     const int total = kills * static_cast<int>(std::size(kKinds));
     std::printf("kill_writes: %d kills in all, %d after at least one whole write, %d during a first write, "
-                "%d failures\n",
-                total, hitMidRun, firstWrites, failures);
-    return failures == 0 ? 0 : 1;
+                "%d failures, %d with the file missing or torn at its own name\n",
+                total, hitMidRun, firstWrites, failures, plainFailures);
+    return failures == 0 && plainFailures == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -382,14 +419,21 @@ int RunTest(const std::string& self, int kills, unsigned seed) {
 int main(int argc, char** argv) {
     qmr::debuglog::EchoOff();
     const std::string mode = argc > 1 ? argv[1] : "";
-    if ((mode == "write" && argc == 5) || (mode == "read" && argc == 4)) {
-        qmr::SetDeviceRoot(argv[3]);
+    const bool plain = mode == "read" && argc == 5 && std::string(argv[4]) == "plain";
+    if ((mode == "write" && argc == 5) || (mode == "read" && (argc == 4 || plain))) {
         if (mode == "read") {
+            const std::string device = plain ? PlainCopy(argv[3]) : argv[3];
+            qmr::SetDeviceRoot(device);
             for (const long version : Read(argv[2]))
                 std::printf("%ld ", version);
             std::printf("\n");
+            if (plain) {
+                std::error_code ignored;
+                std::filesystem::remove_all(device, ignored);
+            }
             return 0;
         }
+        qmr::SetDeviceRoot(argv[3]);
         std::printf("ready\n"); // started: the kill is timed from here, however long loading took
         std::fflush(stdout);
         for (long version = std::strtol(argv[4], nullptr, 10);; ++version) {

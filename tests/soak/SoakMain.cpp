@@ -3,6 +3,8 @@
 // report, a tip with no tip page...) are counted and the run goes on.
 //   qmrsoak --device DIR [--seed N] [--steps N] [--script-out FILE]   a generated run
 //   qmrsoak --device DIR --replay FILE                                 the lines of FILE, the same way
+//   ... --rss-check FIRST MB   also fails when the peak resident size after all steps exceeds the peak after
+//                              FIRST steps by more than MB megabytes: a long run must level off
 #include "SoakScript.h"
 
 #include "qmr/host/Host.h"
@@ -61,18 +63,37 @@ fs::path FreshCopy(const fs::path& device) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: qmrsoak --device DIR [--seed N] [--steps N] [--script-out FILE] [--replay FILE]\n");
+                 "usage: qmrsoak --device DIR [--seed N] [--steps N] [--script-out FILE] [--replay FILE] "
+                 "[--rss-check FIRST MB]\n");
     return 1;
+}
+
+// The process's peak resident size so far, in bytes (0 when the system does not say).
+unsigned long long PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+    return 0;
+}
+
+double Megabytes(unsigned long long bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::string device, scriptOut, replay;
-    unsigned long seed = 1, steps = 1000;
+    unsigned long seed = 1, steps = 1000, rssFirst = 0;
+    double rssLimitMb = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i], value = argv[i + 1];
-        if (arg == "--device")
+        if (arg == "--rss-check" && i + 2 < argc) {
+            rssFirst = std::strtoul(value.c_str(), nullptr, 10);
+            rssLimitMb = std::strtod(argv[i + 2], nullptr);
+            ++i;
+        } else if (arg == "--device")
             device = value;
         else if (arg == "--seed")
             seed = std::strtoul(value.c_str(), nullptr, 10);
@@ -85,7 +106,7 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (device.empty() || argc % 2 == 0)
+    if (device.empty() || (argc - (rssFirst != 0 ? 1 : 0)) % 2 == 0 || (rssFirst != 0 && !replay.empty()))
         return Usage();
     const fs::path copy = FreshCopy(device);
     if (copy.empty()) {
@@ -139,13 +160,27 @@ int main(int argc, char** argv) {
             if (!scriptOut.empty())
                 out.open(scriptOut, std::ios::trunc);
             qmr::soak::SoakScript script(static_cast<uint32_t>(seed), subPages);
+            unsigned long long firstPeak = 0;
             for (unsigned long step = 0; step < steps; ++step) {
                 const std::string line = script.Next();
                 if (out.is_open())
                     out << line << std::endl; // flushed, so a crash leaves the script that made it
                 run(line);
+                if (step + 1 == rssFirst)
+                    firstPeak = PeakResidentBytes();
             }
             std::printf("qmrsoak: %lu steps run, %lu refused by the host\n", ran, refused);
+            if (rssFirst != 0) {
+                const unsigned long long lastPeak = PeakResidentBytes();
+                std::printf("qmrsoak: peak resident size %.1f MB after %lu steps, %.1f MB after %lu\n",
+                            Megabytes(firstPeak), rssFirst, Megabytes(lastPeak), steps);
+                if (firstPeak == 0 || rssFirst >= steps ||
+                    Megabytes(lastPeak) > Megabytes(firstPeak) + rssLimitMb) {
+                    std::fprintf(stderr, "qmrsoak: memory grew by more than %.1f MB (or was not measured)\n",
+                                 rssLimitMb);
+                    status = 1;
+                }
+            }
         }
         host.Stop();
     }

@@ -53,7 +53,9 @@ void AddFSettingCodes(ServerCodes& codes);
 void AddFactoryModeKey(ServerCodes& settingCodes);
 
 // The Wi-Fi networks and card, changed by tests and the host (WifiCodes.cpp); reports are broadcast.
-bool WifiAddNetwork(UnitContext& c, const std::wstring& name, int auth, int encryption, int signal);
+// A refused network (false) gets the reason in refusal.
+bool WifiAddNetwork(UnitContext& c, const std::wstring& name, int auth, int encryption, int signal,
+                    std::string& refusal);
 bool WifiRemoveNetwork(UnitContext& c, const std::wstring& name);
 void WifiSetCard(UnitContext& c, bool present);
 

@@ -26,13 +26,14 @@ struct CallState {
     int64_t lastReportedSeconds = -1;
 };
 
-// The Wi-Fi networks the unit sees. Records handed to pages are never freed while the process lives.
+// The Wi-Fi networks the unit sees. A network's record lives while it is listed; then (retired) the unit
+// keeps it while a page may still hold it (KeptRecords).
 struct WifiState {
     bool loaded = false;
     bool pageShown = false;
     uint64_t nextScanMs = 0;
     std::vector<std::unique_ptr<LISTWIFIITEMINFO>> networks;
-    std::vector<std::unique_ptr<LISTWIFIITEMINFO>> retired; // from before a reload; pages may hold them
+    std::vector<std::unique_ptr<LISTWIFIITEMINFO>> retired; // no longer listed; handed to the kept records
     int connected = -1;                                     // index of the connected network
     int connecting = -1;                                    // index whose connection completes at dueMs
     int disconnecting = -1;

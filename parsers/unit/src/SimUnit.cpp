@@ -2,6 +2,7 @@
 #include "qmr/unit/SimUnit.h"
 
 #include "CodeTable.h"
+#include "KeptRecords.h"
 #include "UnitClock.h"
 #include "UnitState.h"
 
@@ -48,6 +49,8 @@ uint64_t PlatformMs() {
 constexpr UINT kPumpMs = 100;
 // The call log keeps at most this many calls.
 constexpr size_t kMaxCalls = 20000;
+// RequestInfo answers are kept for at most this many codes (the oldest set goes first).
+constexpr size_t kMaxAnswers = 1024;
 
 void CALLBACK PumpTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     SimUnit::Instance().Pump();
@@ -93,6 +96,7 @@ struct SimUnit::Impl {
         Server server;
         Report report;
         std::set<DWORD> threads;
+        LPARAM kept = 0; // the kept record the report carries, held while it waits
     };
 
     std::recursive_mutex mutex;
@@ -107,26 +111,94 @@ struct SimUnit::Impl {
     uint64_t nextRegistration = 1;
     std::vector<CallRecord> calls;
     std::map<std::pair<Server, UINT>, std::vector<Report>> answers;
-    std::map<std::pair<Server, UINT>, std::vector<BYTE>> getAnswers; // GetSetting records set by tests
+    std::map<std::pair<Server, UINT>, std::vector<LPARAM>> answerRecords; // kept records an answer holds
+    std::deque<std::pair<Server, UINT>> answerOrder;                      // codes in the order first set
+    std::map<std::pair<Server, UINT>, std::vector<BYTE>> getAnswers;      // GetSetting records set by tests
     std::deque<Pending> queue;
     std::map<DWORD, UINT_PTR> timers; // each registering thread's pump timer
     std::map<int, MenuKeyHandler> menuHandlers;
     int nextToken = 1;
     std::function<uint64_t()> clock = PlatformMs;
-    // Copies of injected records that pages keep by pointer; never freed.
-    std::vector<std::unique_ptr<LISTWIFIITEMINFO>> keptRecords;
+    // Records pages keep by pointer that the unit no longer lists: injected copies, removed networks.
+    KeptRecords kept;
 
-    // A record a page keeps by pointer must outlive the report: it is handed over as a kept copy.
-    Report Lasting(const Report& report) {
+    uint64_t LastRegistration() const { return nextRegistration - 1; }
+
+    // A record a page keeps by pointer must outlive the report: it is handed over as a kept copy, held
+    // (for an answer or a queued report, or a delivery under way) until Release. Call with the lock held.
+    Report Lasting(Server server, const Report& report, LPARAM& held) {
+        held = 0;
         if (report.kind != Report::Kind::Record || report.message != WM_WIFI_INFO ||
             KnownRecordSize(report.message, report.wParam) != sizeof(LISTWIFIITEMINFO))
             return report;
         auto copy = std::make_unique<LISTWIFIITEMINFO>();
         std::memcpy(copy.get(), report.record.data(), sizeof(LISTWIFIITEMINFO));
-        Report r = Report::Value(report.message, report.wParam, reinterpret_cast<LPARAM>(copy.get()));
-        std::lock_guard<std::recursive_mutex> lock(mutex);
-        keptRecords.push_back(std::move(copy));
-        return r;
+        held = kept.Keep(std::move(copy), server, LastRegistration());
+        kept.Hold(held);
+        return Report::Value(report.message, report.wParam, held);
+    }
+
+    void Release(LPARAM record) {
+        if (record != 0)
+            kept.Release(record, LastRegistration());
+    }
+
+    // Frees the kept records that no answer, queued report or live registration can reach.
+    void SweepKept() {
+        kept.Sweep([this](Server server) {
+            uint64_t lowest = UINT64_MAX;
+            for (const Registration& r : RegistrationsOfServer(server))
+                lowest = std::min(lowest, r.id);
+            return lowest;
+        });
+    }
+
+    // Networks the Wi-Fi codes stopped listing become kept records, held by the queued reports that carry
+    // them.
+    void AdoptRetired() {
+        for (auto& record : live.wifi.retired) {
+            const LPARAM address = kept.Keep(std::move(record), Server::Wifi, LastRegistration());
+            for (Pending& p : queue) {
+                if (p.kept == 0 && p.report.kind == Report::Kind::Value && p.report.message == WM_WIFI_INFO &&
+                    p.report.value == address) {
+                    p.kept = address;
+                    kept.Hold(address);
+                }
+            }
+        }
+        live.wifi.retired.clear();
+    }
+
+    void ForgetAnswer(const std::pair<Server, UINT>& key) {
+        for (LPARAM record : answerRecords[key])
+            Release(record);
+        answers.erase(key);
+        answerRecords.erase(key);
+    }
+
+    // A long run that sets answers for ever new codes keeps the latest kMaxAnswers of them.
+    void SetAnswerLocked(std::pair<Server, UINT> key, std::vector<Report> reports, std::vector<LPARAM> held) {
+        if (answers.count(key) != 0)
+            ForgetAnswer(key);
+        else
+            answerOrder.push_back(key);
+        answers[key] = std::move(reports);
+        answerRecords[key] = std::move(held);
+        while (answerOrder.size() > kMaxAnswers) {
+            ForgetAnswer(answerOrder.front());
+            answerOrder.pop_front();
+        }
+    }
+
+    void ClearAnswersLocked() {
+        for (auto& [key, records] : answerRecords)
+            for (LPARAM record : records)
+                Release(record);
+        answers.clear();
+        answerRecords.clear();
+        answerOrder.clear();
+        getAnswers.clear();
+        SweepKept();
     }
 
     // A change made by a test or the host: what it broadcasts reaches every object of the server now.
@@ -142,6 +214,9 @@ struct SimUnit::Impl {
             o.broadcasts = std::move(c.Broadcasts());
         }
         Finish(o);
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        AdoptRetired();
+        SweepKept();
         return done;
     }
 
@@ -159,9 +234,8 @@ struct SimUnit::Impl {
         WifiState& wifi = live.wifi;
         for (auto& record : wifi.networks)
             wifi.retired.push_back(std::move(record));
-        std::vector<std::unique_ptr<LISTWIFIITEMINFO>> retired = std::move(wifi.retired);
+        AdoptRetired();
         wifi = WifiState{};
-        wifi.retired = std::move(retired);
     }
 
     Server ServerOf(ObjectId object) const {
@@ -195,12 +269,15 @@ struct SimUnit::Impl {
         return out;
     }
 
-    void Enqueue(Server server, Report report) {
+    // held: the kept record the report carries and holds, released when the report leaves the queue.
+    void Enqueue(Server server, Report report, LPARAM held = 0) {
         std::set<DWORD> threads;
         for (const Registration& r : RegistrationsOfServer(server))
             threads.insert(r.thread);
         if (!threads.empty())
-            queue.push_back(Pending{server, std::move(report), std::move(threads)});
+            queue.push_back(Pending{server, std::move(report), std::move(threads), held});
+        else
+            Release(held);
     }
 
     bool ThreadHasRegistrations(DWORD thread) const {
@@ -328,6 +405,7 @@ void SimUnit::Detach(ObjectId object) {
         std::erase_if(m_impl->registrations,
                       [object](const Impl::Registration& r) { return r.object == object; });
         m_impl->objects.erase(object);
+        m_impl->SweepKept();
     }
     UpdatePumpTimer();
 }
@@ -384,6 +462,7 @@ HRESULT SimUnit::UnregisterCallBack(ObjectId object, PFN_MCU_EVENT_CALLBACK call
     for (auto it = regs.begin(); it != regs.end(); ++it) {
         if (it->object == object && it->callback == callback && it->context == context) {
             regs.erase(it);
+            m_impl->SweepKept();
             lock.unlock();
             UpdatePumpTimer();
             return S_OK;
@@ -415,15 +494,20 @@ HRESULT SimUnit::Key(ObjectId object, KeyAction action, UINT key) {
 
 HRESULT SimUnit::RequestInfo(ObjectId object, UINT code, LPARAM argument) {
     Impl::Outcome outcome;
+    std::vector<LPARAM> delivering; // kept records of a set answer, held until they are delivered
     {
         std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
         m_impl->EnsureLoaded();
         m_impl->Log(object, L"RequestInfo", {code, argument});
         UnitContext c(m_impl->state, m_impl->live, m_impl->clock());
-        auto answer = m_impl->answers.find({m_impl->ServerOf(object), code});
+        const std::pair<Server, UINT> key{m_impl->ServerOf(object), code};
+        auto answer = m_impl->answers.find(key);
         if (answer != m_impl->answers.end()) {
             for (const Report& r : answer->second)
                 c.Answer(r);
+            delivering = m_impl->answerRecords[key];
+            for (LPARAM record : delivering)
+                m_impl->kept.Hold(record);
         } else {
             auto& requests = m_impl->CodesOf(object).requests;
             auto it = requests.find(code);
@@ -436,6 +520,12 @@ HRESULT SimUnit::RequestInfo(ObjectId object, UINT code, LPARAM argument) {
         outcome = m_impl->Collect(object, c);
     }
     m_impl->Finish(outcome);
+    if (!delivering.empty()) {
+        std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+        for (LPARAM record : delivering)
+            m_impl->Release(record);
+        m_impl->SweepKept();
+    }
     return S_OK;
 }
 
@@ -532,10 +622,16 @@ bool SimUnit::SetAnswer(Server server, UINT code, std::vector<Report> reports) {
     size_t given = reports.size();
     std::erase_if(reports, [](const Report& r) { return !ReportFits(r, false); });
     bool whole = reports.size() == given;
-    for (Report& r : reports)
-        r = m_impl->Lasting(r);
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    m_impl->answers[{server, code}] = std::move(reports);
+    std::vector<LPARAM> held;
+    for (Report& r : reports) {
+        LPARAM record = 0;
+        r = m_impl->Lasting(server, r, record);
+        if (record != 0)
+            held.push_back(record);
+    }
+    m_impl->SetAnswerLocked({server, code}, std::move(reports), std::move(held));
+    m_impl->SweepKept();
     return whole;
 }
 
@@ -553,34 +649,41 @@ bool SimUnit::SetGetSettingAnswer(Server server, UINT kind, std::vector<BYTE> re
 
 void SimUnit::ClearAnswers() {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    m_impl->answers.clear();
-    m_impl->getAnswers.clear();
+    m_impl->ClearAnswersLocked();
 }
 
 bool SimUnit::Inject(Server server, const Report& report) {
     if (!ReportFits(report, false))
         return false;
     std::vector<Impl::Registration> targets;
+    Report lasting;
+    LPARAM held = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
         targets = m_impl->RegistrationsOfServer(server);
+        lasting = m_impl->Lasting(server, report, held);
     }
-    m_impl->Deliver(targets, m_impl->Lasting(report));
+    m_impl->Deliver(targets, lasting);
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    m_impl->Release(held);
+    m_impl->SweepKept();
     return true;
 }
 
 bool SimUnit::Queue(Server server, const Report& report) {
     if (!ReportFits(report, false))
         return false;
-    Report lasting = m_impl->Lasting(report);
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
-    m_impl->Enqueue(server, std::move(lasting));
+    LPARAM held = 0;
+    Report lasting = m_impl->Lasting(server, report, held);
+    m_impl->Enqueue(server, std::move(lasting), held);
     return true;
 }
 
 void SimUnit::Pump() {
     const DWORD thread = GetCurrentThreadId();
     std::vector<std::pair<std::vector<Impl::Registration>, Report>> due;
+    std::vector<LPARAM> delivered; // kept records of reports that left the queue, held until delivered
     {
         std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
         m_impl->EnsureLoaded();
@@ -603,11 +706,24 @@ void SimUnit::Pump() {
                         targets.push_back(r);
                 due.emplace_back(std::move(targets), it->report);
             }
-            it = it->threads.empty() ? m_impl->queue.erase(it) : std::next(it);
+            if (it->threads.empty()) {
+                if (it->kept != 0)
+                    delivered.push_back(it->kept);
+                it = m_impl->queue.erase(it);
+            } else {
+                it = std::next(it);
+            }
         }
+        m_impl->AdoptRetired();
     }
     for (const auto& [targets, report] : due)
         m_impl->Deliver(targets, report);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+        for (LPARAM record : delivered)
+            m_impl->Release(record);
+        m_impl->SweepKept();
+    }
     // A thread whose last registration was withdrawn from another thread stops pumping here.
     UpdatePumpTimer();
 }
@@ -673,9 +789,14 @@ bool SimUnit::SetZone(int minutesEast) {
     return true;
 }
 
-bool SimUnit::AddWifiNetwork(const std::wstring& name, int auth, int encryption, int signal) {
-    return m_impl->ChangeAndReport(
-        Server::Wifi, [&](UnitContext& c) { return WifiAddNetwork(c, name, auth, encryption, signal); });
+bool SimUnit::AddWifiNetwork(const std::wstring& name, int auth, int encryption, int signal,
+                             std::string* refusal) {
+    std::string why;
+    const bool added = m_impl->ChangeAndReport(
+        Server::Wifi, [&](UnitContext& c) { return WifiAddNetwork(c, name, auth, encryption, signal, why); });
+    if (refusal != nullptr)
+        *refusal = why;
+    return added;
 }
 
 bool SimUnit::RemoveWifiNetwork(const std::wstring& name) {
@@ -706,13 +827,19 @@ void SimUnit::SetClock(std::function<uint64_t()> clock) {
     m_impl->clock = clock ? std::move(clock) : std::function<uint64_t()>(PlatformMs);
 }
 
+size_t SimUnit::KeptRecordCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
+    return m_impl->kept.Size();
+}
+
 void SimUnit::Restart() {
     std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
     m_impl->loaded = false;
     m_impl->calls.clear();
-    m_impl->answers.clear();
-    m_impl->getAnswers.clear();
+    for (const Impl::Pending& p : m_impl->queue)
+        m_impl->Release(p.kept);
     m_impl->queue.clear();
+    m_impl->ClearAnswersLocked();
     m_impl->live.call = CallState{};
 }
 

@@ -114,10 +114,20 @@ void ReportAll(UnitContext& c, bool toAll) {
 
 } // namespace
 
-bool WifiAddNetwork(UnitContext& c, const std::wstring& name, int auth, int encryption, int signal) {
+bool WifiAddNetwork(UnitContext& c, const std::wstring& name, int auth, int encryption, int signal,
+                    std::string& refusal) {
     WifiState& w = Networks(c);
-    if (w.networks.size() >= WIFI_MAX_NETWORKS || name.empty() || name.size() >= WIFI_TEXT_CHARS ||
-        IndexOfName(w, name) >= 0)
+    if (w.networks.size() >= WIFI_MAX_NETWORKS)
+        refusal = "it sees " + std::to_string(WIFI_MAX_NETWORKS) + " networks already";
+    else if (name.empty())
+        refusal = "the name is empty";
+    else if (name.size() >= WIFI_TEXT_CHARS)
+        refusal = "the name is longer than " + std::to_string(WIFI_TEXT_CHARS - 1) + " characters";
+    else if (IndexOfName(w, name) >= 0)
+        refusal = "it sees a network of that name already";
+    else
+        refusal.clear();
+    if (!refusal.empty())
         return false;
     w.networks.push_back(MakeNetwork(w.nextRow++, name, auth, encryption, signal));
     if (CardPresent(c))
@@ -125,7 +135,7 @@ bool WifiAddNetwork(UnitContext& c, const std::wstring& name, int auth, int encr
     return true;
 }
 
-// The record stays alive (retired): pages may still hold it.
+// The record is retired, not freed: pages may still hold it.
 bool WifiRemoveNetwork(UnitContext& c, const std::wstring& name) {
     WifiState& w = Networks(c);
     int i = IndexOfName(w, name);

@@ -17,4 +17,16 @@ void ClearFreeSpaceOverride();
 // see a folder-name change, watchers of the folder itself or of one inside it are signalled too.
 void ReportVolumeChange(const std::string& hostPath);
 
+// How often a file was opened (CreateFileW, and every CFile::Open through it) and read (ReadFile calls and
+// their bytes) while counting was on, for tests that bound how often code reads a file.
+struct FileUse {
+    size_t opens = 0;
+    size_t reads = 0;
+    ULONGLONG bytesRead = 0;
+};
+// Starts (on) or stops counting; either way the counts so far are dropped.
+void CountFileUse(bool on);
+// The counts of the file a unit path names (nothing for a path that names no file).
+FileUse FileUseOf(LPCWSTR unitPath);
+
 } // namespace qmr

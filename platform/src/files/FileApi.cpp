@@ -2,6 +2,7 @@
 #include "ChangeNotification.h"
 #include "FileErrors.h"
 #include "FileObject.h"
+#include "FileUseLog.h"
 #include "errhandlingapi.h"
 #include "fileapi.h"
 #include "qmr/device.h"
@@ -85,6 +86,7 @@ extern "C" HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWOR
         return INVALID_HANDLE_VALUE;
     }
     HANDLE h = HandleTable::Insert(r.file);
+    qmr::FileUseLog::NoteOpen(host);
     SetLastError(r.error);
     return h;
 }
@@ -118,6 +120,7 @@ extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, L
     }
     if (bytesRead != nullptr)
         *bytesRead = done;
+    qmr::FileUseLog::NoteRead(f->hostPath(), done);
     return TRUE;
 }
 

@@ -178,7 +178,11 @@ extern "C" BOOL WINAPI CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, 
     return TRUE;
 }
 
-extern "C" BOOL WINAPI MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName) {
+namespace {
+
+// MoveFileW and MoveFileExW: a rename inside fs/; with replace, a file at the target is replaced by the
+// one rename(2), so the target's name holds the old file or the new one at every moment.
+BOOL MoveEntry(LPCWSTR existingFileName, LPCWSTR newFileName, bool replace) {
     std::string from, to;
     if (!Resolve(existingFileName, qmr::PathUse::Existing, from) ||
         !Resolve(newFileName, qmr::PathUse::Create, to))
@@ -188,33 +192,64 @@ extern "C" BOOL WINAPI MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName) 
     struct stat sst;
     if (lstat(from.c_str(), &sst) != 0)
         return Fail(qmr::Win32ErrorFromErrno(errno));
+    bool dir = S_ISDIR(sst.st_mode);
+    bool replacing = false;
     struct stat dst;
     if (lstat(to.c_str(), &dst) == 0) {
-        if (dst.st_dev != sst.st_dev || dst.st_ino != sst.st_ino)
+        if (dst.st_dev == sst.st_dev && dst.st_ino == sst.st_ino) {
+            // The same entry under another letter case: a rename to the case given.
+            std::wstring given = newFileName;
+            size_t cut = given.find_last_of(L"\\/");
+            std::string last;
+            if (!qmr::HostNameFromUnit(cut == std::wstring::npos ? given : given.substr(cut + 1), last))
+                return Fail(ERROR_INVALID_NAME);
+            to = to.substr(0, to.find_last_of('/') + 1) + last;
+            if (to == from)
+                return TRUE;
+        } else if (!replace) {
             return Fail(ERROR_ALREADY_EXISTS);
-        // The same entry under another letter case: a rename to the case given.
-        std::wstring given = newFileName;
-        size_t cut = given.find_last_of(L"\\/");
-        std::string last;
-        if (!qmr::HostNameFromUnit(cut == std::wstring::npos ? given : given.substr(cut + 1), last))
-            return Fail(ERROR_INVALID_NAME);
-        to = to.substr(0, to.find_last_of('/') + 1) + last;
-        if (to == from)
-            return TRUE;
+        } else {
+            // Only a file replaces a file, and only one that may be deleted now.
+            if (dir || !S_ISREG(dst.st_mode) || AttributeStore::IsReadOnly(to, dst))
+                return Fail(ERROR_ACCESS_DENIED);
+            if (FileObject::WouldConflict(dst.st_dev, dst.st_ino, FileObject::kDeleteAccess,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
+                return Fail(ERROR_SHARING_VIOLATION);
+            replacing = true;
+        }
     }
-    bool dir = S_ISDIR(sst.st_mode);
     if (!dir && FileObject::WouldConflict(sst.st_dev, sst.st_ino, FileObject::kDeleteAccess,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
         return Fail(ERROR_SHARING_VIOLATION);
     if (dir && to.compare(0, from.size() + 1, from + "/") == 0)
         return Fail(ERROR_ACCESS_DENIED); // into itself
-    // renameat2 without replacing: a target made meanwhile is not overwritten.
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
-        return Fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : qmr::Win32ErrorFromErrno(errno));
+    // Without replacing, renameat2 refuses a target made meanwhile; with it, a folder made meanwhile is
+    // refused by rename itself (EISDIR).
+    const int moved = replacing ? rename(from.c_str(), to.c_str())
+                                : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (moved != 0)
+        return Fail(errno == EEXIST   ? ERROR_ALREADY_EXISTS
+                    : errno == EISDIR ? ERROR_ACCESS_DENIED
+                                      : qmr::Win32ErrorFromErrno(errno));
     AttributeStore::Move(from, to);
     ChangeNotification::Report(from, NameChange(dir));
-    ChangeNotification::Report(to, NameChange(dir));
+    // A replaced file changed name, size and write time at once.
+    ChangeNotification::Report(to, replacing ? NameChange(dir) | FILE_NOTIFY_CHANGE_SIZE |
+                                                   FILE_NOTIFY_CHANGE_LAST_WRITE
+                                             : NameChange(dir));
     return TRUE;
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName) {
+    return MoveEntry(existingFileName, newFileName, false);
+}
+
+extern "C" BOOL WINAPI MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) {
+    if ((flags & ~DWORD(MOVEFILE_REPLACE_EXISTING)) != 0 || newFileName == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    return MoveEntry(existingFileName, newFileName, (flags & MOVEFILE_REPLACE_EXISTING) != 0);
 }
 
 extern "C" BOOL WINAPI CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {

@@ -2,6 +2,7 @@
 // Usage: ini_section_fuzz [iterations [seed]]; deterministic for a seed. Built with QMR_LIBFUZZER it is a
 // libFuzzer target instead, taking each input as the file's bytes.
 #include "IniSectionFile.h"
+#include "IniText.h"
 
 #include "qmr/debuglog.h"
 #include "qmr/testing/FuzzCheck.h"
@@ -86,10 +87,46 @@ bool OlderRead(const std::u16string& text, const std::u16string& section, const 
     return true;
 }
 
+CString Wide(const std::u16string& units) {
+    return CString(ini::WideFromUnits(units.data(), units.size()).c_str());
+}
+
+// The readers, which index the whole file in one pass, answer as the writer's section and key search does.
+void CheckReadersFindWhatTheWriterFinds(const std::string& bytes) {
+    const ini::Units text = ini::UnitsFromBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+    for (const WCHAR* section : {L"S", L"T", L"-S-", L""}) {
+        const ini::Units name = Units(section);
+        ini::Section place;
+        const bool found = *section != 0 && ini::FindSection(text, name, place);
+        std::vector<CString> keys;
+        if (found)
+            for (const ini::Units& key : ini::SectionKeys(text, place))
+                keys.push_back(Wide(key));
+        int closed = 0, open = 0;
+        const std::vector<CString> bounded = Keys(ReadIniSectionKeys, section, &closed);
+        const std::vector<CString> all = Keys(GetIniSectionKeys, section, &open);
+        CHECK((open != 0) == found);
+        CHECK((closed != 0) == (found && place.hasEndLine));
+        CHECK(all == (found ? keys : std::vector<CString>{}));
+        CHECK(bounded == (closed ? keys : std::vector<CString>{}));
+        std::vector<CString> asked = keys;
+        for (const WCHAR* key : {L"K", L"NAME", L"USERNAME", L"a", L"v"})
+            asked.push_back(key);
+        for (const CString& key : asked) {
+            ini::Units value;
+            const ini::Units keyUnits = Units(key);
+            const bool has =
+                *section != 0 && ini::IsValidKey(keyUnits) && ini::GetValue(text, name, keyUnits, value);
+            CHECK(ReadIniString(section, key, kUnset, kPath) == (has ? Wide(value) : CString(kUnset)));
+        }
+    }
+}
+
 // Everything the readers and the writer promise for one file.
 void CheckFile(TempDevice& device, const std::string& bytes, const WCHAR* writeKey, const WCHAR* writeValue) {
     qmr::testing::FuzzCaseBytes() = bytes;
     device.writeFile(kHostPath, bytes);
+    CheckReadersFindWhatTheWriterFinds(bytes);
     const WCHAR* sections[] = {L"S", L"T"};
 
     for (const WCHAR* section : sections) {

@@ -1,8 +1,9 @@
-// Replacing a file by a new one written beside it: the new file, the old one set aside, then the swap.
+// Replacing a file by a new one written beside it: the new file, then one rename over the old one.
 #include "FileReplace.h"
 
 namespace {
 
+// Where builds before the one-step rename set the old file aside during a replacement.
 CString OldFilePath(const WCHAR* path) {
     return CString(path) + L".old";
 }
@@ -46,28 +47,18 @@ CString FileToRead(const WCHAR* path) {
 }
 
 bool FinishCutShortReplace(const WCHAR* path) {
-    if (Exists(path) || !Exists(NewFilePath(path)) || !Exists(OldFilePath(path)))
+    const CString oldPath = OldFilePath(path);
+    if (!Exists(oldPath))
         return true;
-    if (!MoveFileW(NewFilePath(path), path))
+    if (!Exists(path) && Exists(NewFilePath(path)) &&
+        !MoveFileExW(NewFilePath(path), path, MOVEFILE_REPLACE_EXISTING))
         return false;
-    DeleteFileW(OldFilePath(path));
-    return true;
+    // No reader takes the old file; left beside a new file cut short, it would make readers take that.
+    return DeleteFileW(oldPath) || !Exists(oldPath);
 }
 
 bool ReplaceWithNewFile(const WCHAR* path) {
-    const CString newPath = NewFilePath(path);
-    const CString oldPath = OldFilePath(path);
-    DeleteFileW(oldPath);
-    const bool hadOld = Exists(path);
-    if (hadOld && !MoveFileW(path, oldPath))
-        return false;
-    if (!MoveFileW(newPath, path)) {
-        if (hadOld)
-            MoveFileW(oldPath, path);
-        return false;
-    }
-    DeleteFileW(oldPath);
-    return true;
+    return MoveFileExW(NewFilePath(path), path, MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
 bool ReplaceFilesWith(const std::vector<CString>& paths, const BYTE* data, DWORD size) {
@@ -84,8 +75,8 @@ bool ReplaceFilesWith(const std::vector<CString>& paths, const BYTE* data, DWORD
     bool replaced = true;
     for (const CString& path : paths) {
         replaced = replaced && ReplaceWithNewFile(path);
-        // A new file that could not take its place is kept only when it is the one readers find.
-        if (!replaced && FileToRead(path) != NewFilePath(path))
+        // A new file that could not take its place is never read: the old file is still whole.
+        if (!replaced)
             DeleteFileW(NewFilePath(path));
     }
     return replaced;

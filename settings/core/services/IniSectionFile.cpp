@@ -1,6 +1,7 @@
 // The INI-style section files: UTF-16LE text, "[S]" header lines, "K=V" lines and "[-S-]" end lines, CRLF.
 #include "IniSectionFile.h"
 
+#include "CIniFileText.h"
 #include "FileReplace.h"
 #include "IniText.h"
 
@@ -14,10 +15,6 @@ const ULONGLONG kMaxFileBytes = 1024 * 1024;
 
 CString NewPath(const CString& path) {
     return NewFilePath(path);
-}
-
-bool Exists(const CString& path) {
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Reads the whole of an open file. False for an empty, oversized or short file.
@@ -35,69 +32,36 @@ bool ReadAll(CFile& file, ini::Units& text) {
     return true;
 }
 
-bool ReadText(const CString& path, ini::Units& text) {
-    if (path.IsEmpty())
-        return false;
-    CFile file;
-    try {
-        if (!file.Open(FileToRead(path), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
-            return false;
-        const bool read = ReadAll(file, text);
-        file.Close();
-        return read;
-    } catch (CFileException* e) {
-        e->Delete();
-        file.Abort();
-        return false;
-    }
-}
-
 ini::Units Units(const CString& text) {
     return ini::UnitsFromWide(text);
 }
 
-CString Text(const ini::Units& units, size_t from, size_t to) {
-    const std::wstring wide = ini::WideFromUnits(units.data() + from, to - from);
-    return CString(wide.c_str());
-}
-
-enum class KeyWalk { ToEndLine, ToSectionEnd };
-
-int ReadKeys(CStringArray& keys, const CString& section, const CString& path, KeyWalk walk) {
-    if (section.IsEmpty() || path.IsEmpty())
-        return FALSE;
-    const ini::Units name = Units(section);
-    if (!ini::IsValidName(name))
-        return FALSE;
-    ini::Units text;
-    if (!ReadText(path, text))
-        return FALSE;
-    ini::Section found;
-    if (!ini::FindSection(text, name, found))
-        return FALSE;
-    if (walk == KeyWalk::ToEndLine && !found.hasEndLine)
-        return FALSE;
-    for (const ini::Units& key : ini::SectionKeys(text, found))
-        keys.Add(Text(key, 0, key.size()));
-    return TRUE;
-}
-
 // Writes bytes to a new file, flushed, so that it is complete before it replaces anything.
-bool WriteNewFile(const CString& path, const std::string& bytes) {
+// Opens path with flags, runs use on the open file and closes it; false when the open, use or a file error
+// failed.
+template <class Use> bool WithOpenFile(const CString& path, UINT flags, Use use) {
     CFile file;
     try {
-        if (!file.Open(path,
-                       CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary))
+        if (!file.Open(path, flags))
             return false;
-        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        file.Flush();
+        const bool used = use(file);
         file.Close();
-        return true;
+        return used;
     } catch (CFileException* e) {
         e->Delete();
         file.Abort();
         return false;
     }
+}
+
+bool WriteNewFile(const CString& path, const std::string& bytes) {
+    return WithOpenFile(path,
+                        CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
+                        [&](CFile& file) {
+                            file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+                            file.Flush();
+                            return true;
+                        });
 }
 
 // Writes text beside path and moves it over path in one step; path is untouched when that fails.
@@ -110,9 +74,7 @@ bool ReplaceText(const CString& path, const ini::Units& text) {
         return false;
     }
     if (!ReplaceWithNewFile(path)) {
-        // Kept when the old file could not be put back: then it is the text the readers find.
-        if (Exists(path))
-            DeleteFileW(NewPath(path));
+        DeleteFileW(NewPath(path)); // the old text is still whole at path
         return false;
     }
     return true;
@@ -124,49 +86,32 @@ bool ReadForRewrite(const CString& path, ini::Units& text) {
     // Finish a rewrite that was cut short before reading what it left.
     if (!FinishCutShortReplace(path))
         return false;
-    CFile file;
-    try {
-        if (!file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
-                                 CFile::shareExclusive | CFile::typeBinary))
-            return false;
-        bool read = true;
-        text.clear();
-        if (file.GetLength() != 0)
-            read = ReadAll(file, text);
-        file.Close();
-        return read;
-    } catch (CFileException* e) {
-        e->Delete();
-        file.Abort();
-        return false;
-    }
+    text.clear();
+    return WithOpenFile(path,
+                        CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
+                            CFile::shareExclusive | CFile::typeBinary,
+                        [&](CFile& file) { return file.GetLength() == 0 || ReadAll(file, text); });
 }
 
 } // namespace
 
 int ReadIniSectionKeys(CStringArray& keys, const CString& section, const CString& path) {
-    return ReadKeys(keys, section, path, KeyWalk::ToEndLine);
+    return CIniFileText(path).ReadSectionKeys(keys, section);
 }
 
 int GetIniSectionKeys(CStringArray& keys, const CString& section, const CString& path) {
-    return ReadKeys(keys, section, path, KeyWalk::ToSectionEnd);
+    return CIniFileText(path).GetSectionKeys(keys, section);
 }
 
 CString ReadIniString(const CString& section, const CString& key, const CString& defaultValue,
                       const CString& path) {
-    if (section.IsEmpty() || key.IsEmpty() || path.IsEmpty())
-        return defaultValue;
-    const ini::Units name = Units(section);
-    const ini::Units keyUnits = Units(key);
-    if (!ini::IsValidName(name) || !ini::IsValidKey(keyUnits))
-        return defaultValue;
-    ini::Units text;
-    if (!ReadText(path, text))
-        return defaultValue;
-    ini::Units value;
-    if (!ini::GetValue(text, name, keyUnits, value))
-        return defaultValue;
-    return Text(value, 0, value.size());
+    return CIniFileText(path).ReadString(section, key, defaultValue);
+}
+
+bool ReadIniFileUnits(const CString& path, ini::Units& text) {
+    return !path.IsEmpty() &&
+           WithOpenFile(FileToRead(path), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary,
+                        [&](CFile& file) { return ReadAll(file, text); });
 }
 
 int WriteIniString(const CString& section, const CString& key, const CString& value, const CString& path) {

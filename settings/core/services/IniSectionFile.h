@@ -3,6 +3,10 @@
 
 #include <afx.h>
 
+#include "IniText.h"
+
+// Look-ups of one file that read it once: CIniFileText (CIniFileText.h). Each call here reads the file.
+
 // Appends the keys of section's lines, in file order, up to its end line (none without one). A line
 // without "=" gives no key. TRUE when the section was found with its end line; FALSE otherwise.
 int ReadIniSectionKeys(CStringArray& keys, const CString& section, const CString& path);
@@ -26,3 +30,7 @@ int WriteIniString(const CString& section, const CString& key, const CString& va
 // and value list of different lengths, a name, key or value WriteIniString refuses, or a failed write.
 int WriteIniSectionFile(const CString& section, const CStringArray& keys, const CStringArray& values,
                         const CString& path);
+
+// The text of the file the readers read at path, as stored (its whole new file after a replacement cut
+// short). False for an empty, missing or oversized (over 1 MiB) file.
+bool ReadIniFileUnits(const CString& path, ini::Units& text);

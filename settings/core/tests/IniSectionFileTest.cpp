@@ -1,11 +1,14 @@
 // The INI-style section file routines over small UTF-16LE fixtures: reading keys and values, writing keys.
 #include "IniSectionFile.h"
 
+#include "FileReplace.h"
+
 #include "qmr/debuglog.h"
 #include "qmr/testing/TempDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -252,6 +255,26 @@ TEST(WriteIniString, finishes_a_rewrite_that_was_cut_short_after_moving_the_old_
     EXPECT_EQ(file.bytes(), U16(u"[S]\r\nL=1\r\nK=new\r\n[-S-]\r\n"));
     EXPECT_FALSE(file.bytes("QMRFlash/Test.ini.new"));
     EXPECT_FALSE(file.bytes("QMRFlash/Test.ini.old"));
+}
+
+TEST(WriteIniString, an_old_file_left_aside_never_makes_a_later_cut_short_new_file_readable) {
+    // An old file an earlier replacement left aside, and the file itself removed since.
+    IniFile file;
+    file.device().writeFile("QMRFlash/Test.ini.old", U16(u"[S]\r\nK=older\r\n[-S-]\r\n"));
+    // What a writer does before it writes its new file.
+    ASSERT_TRUE(FinishCutShortReplace(kPath));
+    EXPECT_FALSE(file.bytes("QMRFlash/Test.ini.old"));
+    // So a first write cut short leaves a new file that no reader takes.
+    file.device().writeFile("QMRFlash/Test.ini.new", U16(u"[S]\r\nK=to"));
+    EXPECT_STREQ(ReadIniString(L"S", L"K", L"dflt", kPath), L"dflt");
+
+    // Beside a whole file as well.
+    IniFile whole(U16(u"[S]\r\nK=whole\r\n[-S-]\r\n"));
+    whole.device().writeFile("QMRFlash/Test.ini.old", U16(u"[S]\r\nK=older\r\n[-S-]\r\n"));
+    ASSERT_EQ(WriteIniString(L"S", L"K", L"next", kPath), 1);
+    EXPECT_FALSE(whole.bytes("QMRFlash/Test.ini.old"));
+    EXPECT_FALSE(whole.bytes("QMRFlash/Test.ini.new"));
+    EXPECT_STREQ(ReadIniString(L"S", L"K", L"dflt", kPath), L"next");
 }
 
 TEST(WriteIniString, a_file_that_cannot_be_made_gives_0) {

@@ -6,6 +6,7 @@
 #include "qmr/window.h"
 
 #include <gtest/gtest.h>
+#include <qmr/files.h>
 
 #include <chrono>
 #include <filesystem>
@@ -442,6 +443,42 @@ TEST(MediaFileListCache, a_cut_short_cache_keeps_its_complete_records_and_fails)
     std::list<CString> loaded = {L"old"};
     EXPECT_FALSE(CMediaFileList::LoadList(L"\\missing.cache", loaded));
     EXPECT_TRUE(loaded.empty());
+}
+
+TEST(MediaFileListCache, a_cache_beyond_the_largest_index_is_refused_and_keeps_no_path) {
+    qmr::testing::TempDevice device;
+    const std::string empty("\x00\x00\x00\x00", 4);
+    auto records = [&](size_t n) {
+        std::string bytes;
+        bytes.reserve(4 * n);
+        for (size_t i = 0; i < n; ++i)
+            bytes += empty;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        BOOL result;
+        size_t records;
+    } cases[] = {
+        {"as many records as the largest index has files", records(CMediaFileList::kMaxCacheFiles), TRUE,
+         CMediaFileList::kMaxCacheFiles},
+        {"one record more", records(CMediaFileList::kMaxCacheFiles + 1), FALSE, 0},
+        {"more bytes than the largest index's cache", records(CMediaFileList::kMaxCacheBytes / 4 + 1), FALSE,
+         0},
+    };
+    for (const Case& c : cases) {
+        device.writeFile("c.cache", c.bytes);
+        qmr::CountFileUse(true);
+        std::list<CString> loaded = {L"old"};
+        EXPECT_EQ(CMediaFileList::LoadList(L"\\c.cache", loaded), c.result) << c.what;
+        EXPECT_EQ(loaded.size(), c.records) << c.what;
+        const ULONGLONG read = qmr::FileUseOf(L"\\c.cache").bytesRead;
+        qmr::CountFileUse(false);
+        if (c.bytes.size() > CMediaFileList::kMaxCacheBytes) {
+            EXPECT_EQ(read, 0u) << c.what << ": read before it was refused";
+        }
+    }
 }
 
 TEST(MediaFileListCache, records_spanning_reads_of_the_buffer_load_whole) {

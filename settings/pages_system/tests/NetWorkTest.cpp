@@ -3,6 +3,7 @@
 #include <qmr/frame/ctrl/ListState.h>
 
 #include <QMRCtrlTypes.h>
+#include <qmr/files.h>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,61 @@ TEST(NetWork, the_device_layout_keeps_every_control_beside_the_menu_below_the_he
     // The lists' row widths are the columns the page gives them.
     EXPECT_EQ(230, rig.State(IDC_3G_COUNTRYLIST)->rect.right - rig.State(IDC_3G_COUNTRYLIST)->rect.left);
     EXPECT_EQ(255, rig.State(IDC_3G_OPERATORLIST)->rect.right - rig.State(IDC_3G_OPERATORLIST)->rect.left);
+}
+
+// How often the page opened a file beside the host program, and how many of its bytes it read.
+qmr::FileUse UseOf(const std::wstring& name) {
+    return qmr::FileUseOf((L"\\Windows\\" + name).c_str());
+}
+
+TEST(NetWork, reads_a_big_catalogue_and_operator_file_once_per_visit_and_once_per_touch) {
+    NetRig rig;
+    // Near the readers' 1 MiB limit: 20,000 countries, and 9,000 operators for the first of them.
+    const int countries = 20000, operators = 9000;
+    std::vector<std::pair<std::wstring, std::wstring>> catalogue;
+    for (int i = 0; i < countries; ++i)
+        catalogue.emplace_back(L"C" + std::to_wstring(i), i == 0 ? L"Big.ini" : L"Small.ini");
+    WriteCatalogue(rig.device, catalogue);
+    std::vector<std::pair<int, Section>> big;
+    for (int i = 0; i < operators; ++i)
+        big.push_back({i, {L"OPERATOR=Op" + std::to_wstring(i), L"APN=apn" + std::to_wstring(i)}});
+    WriteOperatorFile(rig.device, "Big.ini", big);
+    WriteOperatorFile(rig.device, "Small.ini", {{0, {L"OPERATOR=Telekom", L"APN=internet"}}});
+    const ULONGLONG bigBytes = rig.device.readFile("Windows/Big.ini")->size();
+    const ULONGLONG catalogueBytes = rig.device.readFile("Windows/3GCountryInfo.ini")->size();
+    ASSERT_LT(bigBytes, 1024u * 1024u);
+    ASSERT_LT(catalogueBytes, 1024u * 1024u);
+    rig.WriteRasInfo({L"[CurRas]", L"OPERATOR=Op8999", L"COUNTRY=C0", L"[-CurRas-]"});
+
+    qmr::CountFileUse(true);
+    rig.Open();
+    ASSERT_EQ(static_cast<size_t>(countries), rig.Rows(IDC_3G_COUNTRYLIST).size());
+    ASSERT_EQ(static_cast<size_t>(operators), rig.Rows(IDC_3G_OPERATORLIST).size());
+    EXPECT_EQ(L"Op8999", rig.Rows(IDC_3G_OPERATORLIST).back());
+    EXPECT_EQ(operators - 1, rig.Selected(IDC_3G_OPERATORLIST));
+    EXPECT_EQ(1u, UseOf(L"3GCountryInfo.ini").opens);
+    EXPECT_EQ(catalogueBytes, UseOf(L"3GCountryInfo.ini").bytesRead);
+    EXPECT_EQ(1u, UseOf(L"Big.ini").opens);
+    EXPECT_EQ(bigBytes, UseOf(L"Big.ini").bytesRead);
+    EXPECT_EQ(1u, qmr::FileUseOf(L"\\QMRFlash\\RasInfo.ini").opens);
+
+    // A touch on another country and back reads each operator file once.
+    rig.TapRow(IDC_3G_COUNTRYLIST, 1);
+    EXPECT_EQ((Texts{L"Telekom"}), rig.Rows(IDC_3G_OPERATORLIST));
+    EXPECT_EQ(1u, UseOf(L"Small.ini").opens);
+    rig.TapRow(IDC_3G_COUNTRYLIST, 0);
+    EXPECT_EQ(static_cast<size_t>(operators), rig.Rows(IDC_3G_OPERATORLIST).size());
+    EXPECT_EQ(2u, UseOf(L"Big.ini").opens);
+
+    // OK on an operator reads its file once more and stores that operator.
+    rig.TapRow(IDC_3G_OPERATORLIST, 0);
+    rig.TapOk();
+    EXPECT_EQ(3u, UseOf(L"Big.ini").opens);
+    EXPECT_EQ(3 * bigBytes, UseOf(L"Big.ini").bytesRead);
+    EXPECT_EQ(1u, UseOf(L"3GCountryInfo.ini").opens);
+    EXPECT_EQ(Lines({L"[CurRas]", L"COUNTRY=C0", L"APN=apn0", L"OPERATOR=Op0", L"[-CurRas-]"}),
+              rig.FileText("QMRFlash/RasInfo.ini"));
+    qmr::CountFileUse(false);
 }
 
 TEST(FindStoredEntry, prefers_an_exact_name_then_the_first_that_begins_with_the_stored_text) {

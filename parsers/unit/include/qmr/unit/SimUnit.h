@@ -51,6 +51,7 @@ public:
 
     // Replaces what RequestInfo(code) on the server answers; an empty list answers nothing.
     // A record shorter than its message's record is left out with a debug line, and the result is false.
+    // Answers are kept for the latest 1024 codes set (a long run sets ever new ones).
     bool SetAnswer(Server server, UINT code, std::vector<Report> reports);
     // Replaces the record GetSetting(kind) on the server hands back, byte for byte (the GetSetting kinds
     // are numbered apart from the RequestInfo codes); an empty record makes the kind refused (FALSE).
@@ -61,7 +62,9 @@ public:
 
     // Delivers a report at once, on the calling thread, to every object of the server. A record shorter
     // than the message's known record size is refused with a debug line (false). A record that pages keep
-    // by pointer (the Wi-Fi networks) is handed over as a copy the unit keeps for the process's life.
+    // by pointer (the Wi-Fi networks) is handed over as a copy the unit keeps while a page may hold it:
+    // until every registration of the server made before it was last delivered is gone, and no answer or
+    // queued report holds it (the same for Queue and SetAnswer, and for networks that go).
     bool Inject(Server server, const Report& report);
     // Queues a report for the server's registrations; each is called when the thread that registered it
     // pumps (reports of the unit's own, such as a call's seconds, go this way).
@@ -98,10 +101,12 @@ public:
     bool SetZone(int minutesEast);
 
     // Wi-Fi: a network appears (false when the unit sees 10 already, or one of that name, or the name is
-    // empty or too long), one disappears (false when none has that name; its record stays readable), the
-    // card goes out or back in (the state is kept in unit.ini). Reported at once on the calling thread to
-    // every Wi-Fi parser object, as the unit's own reports are.
-    bool AddWifiNetwork(const std::wstring& name, int auth, int encryption, int signal);
+    // empty or longer than 259 characters; refusal, when given, says which), one disappears (false when
+    // none has that name; its record stays readable while a page may hold it), the card goes out or back
+    // in (the state is kept in unit.ini). Reported at once on the calling thread to every Wi-Fi parser
+    // object, as the unit's own reports are.
+    bool AddWifiNetwork(const std::wstring& name, int auth, int encryption, int signal,
+                        std::string* refusal = nullptr);
     bool RemoveWifiNetwork(const std::wstring& name);
     void SetWifiCard(bool present);
 
@@ -114,6 +119,8 @@ public:
 
     // Forgets everything held in memory and reads unit.ini again, as a new process would.
     void Restart();
+    // How many Wi-Fi records the unit keeps beyond the networks it lists (see Inject).
+    size_t KeptRecordCount() const;
 
     SimUnit(const SimUnit&) = delete;
     SimUnit& operator=(const SimUnit&) = delete;
