@@ -229,6 +229,9 @@ int RunScript(qmr::host::Host& host, const std::string& script, int& stoppedAfte
             return Fail(kBadScript, "cannot read script " + script);
         ran = runner.Run(in, error);
     }
+    if (runner.WarningsLeftOut() > 0)
+        std::fprintf(stderr, "qmrhost: %s: warning: %zu earlier warnings left out\n", script.c_str(),
+                     runner.WarningsLeftOut());
     for (const std::string& warning : runner.Warnings())
         std::fprintf(stderr, "qmrhost: %s: warning: %s\n", script.c_str(), warning.c_str());
     if (!ran)

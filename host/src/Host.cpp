@@ -392,6 +392,10 @@ bool Host::Switch(UINT subPage, std::string& error) {
         error = "no settings page (17) is loaded";
         return false;
     }
+    if (m_switches.size() >= kMaxSwitches) {
+        m_switches.erase(m_switches.begin());
+        ++m_switchesLeftOut;
+    }
     m_switches.push_back(subPage);
     m_subPage = subPage;
     settings->page->SwitchSubPage(subPage);
@@ -665,7 +669,8 @@ std::string Host::Dump() const {
     out += "],\"switches\":[";
     for (size_t i = 0; i < m_switches.size(); ++i)
         out += (i ? "," : "") + std::to_string(m_switches[i]);
-    out += "],\"wallpaper\":" + (m_wallpaper != nullptr ? m_wallpaper->Json() : std::string("null"));
+    out += "],\"switchesLeftOut\":" + std::to_string(m_switchesLeftOut);
+    out += ",\"wallpaper\":" + (m_wallpaper != nullptr ? m_wallpaper->Json() : std::string("null"));
     if (m_processor != nullptr) {
         const CHostGpsReceiver& gps = m_processor->Gps();
         char position[96];

@@ -301,6 +301,10 @@ bool ScriptRunner::StopAsked() {
 }
 
 void ScriptRunner::Warn(const std::string& what) {
+    if (m_warnings.size() >= kMaxWarnings) {
+        m_warnings.erase(m_warnings.begin());
+        ++m_warningsLeftOut;
+    }
     m_warnings.push_back((m_line > 0 ? "line " + std::to_string(m_line) + ": " : std::string()) + what);
 }
 

@@ -272,3 +272,32 @@ TEST(Script, a_stop_ends_the_script_between_lines_and_cuts_a_long_wait_short) {
     ASSERT_TRUE(unstopped.Run(again, error)) << error;
     EXPECT_FALSE(unstopped.Stopped());
 }
+
+TEST(Script, a_long_script_keeps_the_latest_switches_and_warnings_and_counts_the_earlier_ones) {
+    HostFixture f(true);
+    ASSERT_TRUE(f.Load(true)) << f.lastError;
+    const size_t switches = qmr::host::Host::kMaxSwitches + 2,
+                 tips = qmr::host::ScriptRunner::kMaxWarnings + 3;
+    std::string script;
+    for (size_t i = 0; i < switches; ++i)
+        script += i + 1 == switches ? "switch 3\n" : "switch 7\n";
+    for (size_t i = 0; i < tips; ++i)
+        script += "tip 1 99 0 0 0 0\n";
+    std::istringstream in(script);
+    qmr::host::ScriptRunner runner(f.host);
+    std::string error;
+    ASSERT_TRUE(runner.Run(in, error)) << error;
+
+    ASSERT_EQ(qmr::host::Host::kMaxSwitches, f.host.Switches().size());
+    EXPECT_EQ(2u, f.host.SwitchesLeftOut());
+    EXPECT_EQ(3u, f.host.Switches().back());
+    EXPECT_NE(std::string::npos, f.host.Dump().find("],\"switchesLeftOut\":2,"));
+
+    ASSERT_EQ(qmr::host::ScriptRunner::kMaxWarnings, runner.Warnings().size());
+    EXPECT_EQ(3u, runner.WarningsLeftOut());
+    EXPECT_EQ(0u,
+              runner.Warnings().front().rfind("line " + std::to_string(switches + 4) + ": tip kind 99", 0))
+        << runner.Warnings().front();
+    EXPECT_EQ(0u, runner.Warnings().back().rfind("line " + std::to_string(switches + tips) + ": ", 0))
+        << runner.Warnings().back();
+}

@@ -5,6 +5,10 @@
 //   qmrsoak --device DIR --replay FILE                                 the lines of FILE, the same way
 //   ... --rss-check FIRST MB   also fails when the peak resident size after all steps exceeds the peak after
 //                              FIRST steps by more than MB megabytes: a long run must level off
+//   ... --heap-check FIRST MB  the same for the heap in use at the end of step FIRST and of the last step
+// The decoded-image cache (bounded by its own byte limit) is emptied with the debug log every 500 lines,
+// so that its filling up does not hide what else grows.
+#include "CHostDecodedImages.h"
 #include "SoakScript.h"
 
 #include "qmr/host/Host.h"
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -64,7 +69,7 @@ fs::path FreshCopy(const fs::path& device) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: qmrsoak --device DIR [--seed N] [--steps N] [--script-out FILE] [--replay FILE] "
-                 "[--rss-check FIRST MB]\n");
+                 "[--rss-check FIRST MB] [--heap-check FIRST MB]\n");
     return 1;
 }
 
@@ -77,6 +82,21 @@ unsigned long long PeakResidentBytes() {
     return 0;
 }
 
+// The bytes the process's heap has handed out and not taken back (small blocks and mapped ones).
+unsigned long long HeapInUseBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A growth check: the figure after step `first` and after the last step may differ by at most limitMb.
+struct GrowthCheck {
+    const char* what;
+    unsigned long long (*measure)();
+    unsigned long first = 0;
+    double limitMb = 0;
+    unsigned long long atFirst = 0;
+};
+
 double Megabytes(unsigned long long bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
@@ -85,13 +105,18 @@ double Megabytes(unsigned long long bytes) {
 
 int main(int argc, char** argv) {
     std::string device, scriptOut, replay;
-    unsigned long seed = 1, steps = 1000, rssFirst = 0;
-    double rssLimitMb = 0;
+    unsigned long seed = 1, steps = 1000;
+    GrowthCheck checks[] = {{"peak resident size", PeakResidentBytes}, {"heap in use", HeapInUseBytes}};
+    bool checked = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i], value = argv[i + 1];
-        if (arg == "--rss-check" && i + 2 < argc) {
-            rssFirst = std::strtoul(value.c_str(), nullptr, 10);
-            rssLimitMb = std::strtod(argv[i + 2], nullptr);
+        if ((arg == "--rss-check" || arg == "--heap-check") && i + 2 < argc) {
+            GrowthCheck& check = checks[arg == "--rss-check" ? 0 : 1];
+            check.first = std::strtoul(value.c_str(), nullptr, 10);
+            check.limitMb = std::strtod(argv[i + 2], nullptr);
+            if (check.first == 0)
+                return Usage();
+            checked = true;
             ++i;
         } else if (arg == "--device")
             device = value;
@@ -106,7 +131,8 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (device.empty() || (argc - (rssFirst != 0 ? 1 : 0)) % 2 == 0 || (rssFirst != 0 && !replay.empty()))
+    const int threeWordOptions = (checks[0].first != 0 ? 1 : 0) + (checks[1].first != 0 ? 1 : 0);
+    if (device.empty() || (argc - threeWordOptions) % 2 == 0 || (checked && !replay.empty()))
         return Usage();
     const fs::path copy = FreshCopy(device);
     if (copy.empty()) {
@@ -136,8 +162,10 @@ int main(int argc, char** argv) {
             std::string why;
             if (!runner.RunLine(line, why))
                 ++refused;
-            if (ran % 500 == 0)
-                qmr::debuglog::Clear(); // a long run keeps memory flat
+            if (ran % 500 == 0) { // a long run keeps memory flat
+                qmr::debuglog::Clear();
+                qmr::host::CHostDecodedImages::Instance().Clear();
+            }
         };
         // Found the same way for a replay, so that it starts from the state the generated run had.
         const std::vector<UINT> subPages = SubPagesOf(host);
@@ -160,24 +188,26 @@ int main(int argc, char** argv) {
             if (!scriptOut.empty())
                 out.open(scriptOut, std::ios::trunc);
             qmr::soak::SoakScript script(static_cast<uint32_t>(seed), subPages);
-            unsigned long long firstPeak = 0;
             for (unsigned long step = 0; step < steps; ++step) {
                 const std::string line = script.Next();
                 if (out.is_open())
                     out << line << std::endl; // flushed, so a crash leaves the script that made it
                 run(line);
-                if (step + 1 == rssFirst)
-                    firstPeak = PeakResidentBytes();
+                for (GrowthCheck& check : checks)
+                    if (step + 1 == check.first)
+                        check.atFirst = check.measure();
             }
             std::printf("qmrsoak: %lu steps run, %lu refused by the host\n", ran, refused);
-            if (rssFirst != 0) {
-                const unsigned long long lastPeak = PeakResidentBytes();
-                std::printf("qmrsoak: peak resident size %.1f MB after %lu steps, %.1f MB after %lu\n",
-                            Megabytes(firstPeak), rssFirst, Megabytes(lastPeak), steps);
-                if (firstPeak == 0 || rssFirst >= steps ||
-                    Megabytes(lastPeak) > Megabytes(firstPeak) + rssLimitMb) {
-                    std::fprintf(stderr, "qmrsoak: memory grew by more than %.1f MB (or was not measured)\n",
-                                 rssLimitMb);
+            for (const GrowthCheck& check : checks) {
+                if (check.first == 0)
+                    continue;
+                const unsigned long long atLast = check.measure();
+                std::printf("qmrsoak: %s %.2f MB after %lu steps, %.2f MB after %lu\n", check.what,
+                            Megabytes(check.atFirst), check.first, Megabytes(atLast), steps);
+                if (check.atFirst == 0 || check.first >= steps ||
+                    Megabytes(atLast) > Megabytes(check.atFirst) + check.limitMb) {
+                    std::fprintf(stderr, "qmrsoak: %s grew by more than %.1f MB (or was not measured)\n",
+                                 check.what, check.limitMb);
                     status = 1;
                 }
             }

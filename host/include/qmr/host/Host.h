@@ -138,8 +138,11 @@ public:
     IQMRCommParser* CommParser() const { return m_commParser; }
     IQMRProcessor* Processor() const;
     HWND Window() const { return m_hostWnd; }
-    // Sub-page switches done, in order (menu keys and Switch).
+    // Sub-page switches done, in order (menu keys and Switch): the latest kMaxSwitches, so a long run stays
+    // the same size; SwitchesLeftOut counts the earlier ones.
     const std::vector<UINT>& Switches() const { return m_switches; }
+    size_t SwitchesLeftOut() const { return m_switchesLeftOut; }
+    static constexpr size_t kMaxSwitches = 1000;
 
 private:
     static LRESULT CALLBACK HostWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -169,6 +172,7 @@ private:
     int m_gpsReports = 0;
     std::vector<std::unique_ptr<HostedPage>> m_pages;
     std::vector<UINT> m_switches;
+    size_t m_switchesLeftOut = 0;
     std::deque<std::string> m_steps; // the latest kMaxSteps, so a long script stays the same size
     size_t m_stepsLeftOut = 0;
     std::vector<std::wstring> m_dumpFiles;

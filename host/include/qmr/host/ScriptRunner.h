@@ -28,8 +28,11 @@ public:
     // One line (without its number); false with the reason.
     bool RunLine(const std::string& line, std::string& error);
     // What ran but may not be what was meant ("line N: ..."), in order: a switch that shows no sub-page, a
-    // tip of a kind the tip strip does not have.
+    // tip of a kind the tip strip does not have. The latest kMaxWarnings, so a long run stays the same size;
+    // WarningsLeftOut counts the earlier ones.
     const std::vector<std::string>& Warnings() const { return m_warnings; }
+    size_t WarningsLeftOut() const { return m_warningsLeftOut; }
+    static constexpr size_t kMaxWarnings = 1000;
 
 private:
     using Words = std::vector<std::string>;
@@ -68,6 +71,7 @@ private:
     bool m_stopped = false;
     int m_stoppedAfter = 0;
     std::vector<std::string> m_warnings;
+    size_t m_warningsLeftOut = 0;
     std::unique_ptr<qmr::render::Renderer> m_screen; // made by the first shot
 };
 
