@@ -15,13 +15,24 @@ namespace qmr::render {
 
 namespace {
 
-// Only the faces the build installs; no user or system configuration, no hinting, grey antialiasing.
+// Only the faces the texts fall back through (below), as the bootstrap installs them, whatever else the
+// machine has: fewer faces for every font sort, and the same choice everywhere. No user or system
+// configuration, no hinting, grey antialiasing.
 const char kFontsConf[] = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <dir>/usr/share/fonts/truetype/liberation2</dir>
   <dir>/usr/share/fonts/truetype/wqy</dir>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <selectfont>
+    <rejectfont><glob>*</glob></rejectfont>
+    <acceptfont>
+      <glob>*/LiberationSans-*.ttf</glob>
+      <glob>*/wqy-microhei.ttc</glob>
+      <glob>*/DejaVuSans.ttf</glob>
+      <glob>*/DejaVuSans-Bold.ttf</glob>
+    </acceptfont>
+  </selectfont>
   <cachedir prefix="xdg">qmr-fontconfig</cachedir>
   <cachedir>/tmp/qmr-fontconfig</cachedir>
   <match target="font">
