@@ -125,9 +125,14 @@ CHostProcessor::CHostProcessor() : m_gps(GpsSatellites(), ReadDword(L"GpsAcquire
     m_versions = ReadList(L"Versions", kDefaultVersions);
     m_zones = ReadList(L"TimeZones", kDefaultZones);
     m_zone = ReadText(L"TimeZone", L"(GMT+08:00) Beijing");
-    // The unit reckons its local time in the shell's zone from the start.
-    unit::SimUnit::Instance().SetZone(ZoneOffsetMinutes(m_zone));
+    TellUnitZone();
     LoadLanguages();
+}
+
+void CHostProcessor::TellUnitZone() {
+    if (!unit::SimUnit::Instance().SetZone(ZoneOffsetMinutes(m_zone)))
+        OutputDebugStringW(
+            (L"[host] the unit has no zone of " + m_zone + L"'s offset: its own zone stays\r\n").c_str());
 }
 
 void CHostProcessor::LoadLanguages() {
@@ -310,7 +315,7 @@ STDMETHODIMP_(int) CHostProcessor::ChangeTimeZone(SYSTEMTIME* result, int zone, 
     m_zone = m_zones[static_cast<size_t>(zone)];
     WriteText(L"TimeZone", m_zone);
     // The unit follows at once, also for a zone the page finds no index for.
-    unit::SimUnit::Instance().SetZone(ZoneOffsetMinutes(m_zone));
+    TellUnitZone();
     *result = shown;
     return 0;
 }

@@ -64,6 +64,8 @@ public:
 
 private:
     void LoadLanguages();
+    // The unit reckons its local time in the shell's zone; a zone its table lacks is told in a debug line.
+    void TellUnitZone();
     std::atomic<ULONG> m_refs{1};
     std::wstring m_naviPath;
     std::vector<std::wstring> m_versions;

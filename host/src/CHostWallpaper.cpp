@@ -72,8 +72,8 @@ void CHostWallpaper::Reload() {
         m_why = "no wallpaper key";
         return Show(nullptr);
     }
-    WCHAR path[MAX_PATH + 1] =
-        {}; // the longest path the unit holds, its terminator, and one for a value without
+    // The longest path the unit holds and its terminator, and one more for a value stored without one.
+    WCHAR path[MAX_PATH + 1] = {};
     DWORD size = sizeof path - sizeof(WCHAR), type = 0;
     const bool havePath = RegQueryValueExW(key, L"WallPaper", nullptr, &type, reinterpret_cast<BYTE*>(path),
                                            &size) == ERROR_SUCCESS &&

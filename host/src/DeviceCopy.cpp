@@ -18,7 +18,12 @@ DeviceCopy::~DeviceCopy() {
 
 bool DeviceCopy::Make(const std::string& device, std::string& error) {
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "qmrhost-read-only-XXXXXX").string();
+    const fs::path temp = fs::temp_directory_path(ec);
+    if (ec) {
+        error = "no temporary folder for the read-only copy: " + ec.message();
+        return false;
+    }
+    std::string pattern = (temp / "qmrhost-read-only-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         error = "cannot make a folder for the read-only copy: " + std::string(std::strerror(errno));
         return false;

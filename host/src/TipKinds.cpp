@@ -6,7 +6,7 @@
 namespace qmr::host {
 
 namespace {
-// In order; the tip strip's README tells what each shows (11 and 23 build nothing).
+// In order; the tip strip's README tells what each shows (23 has a place but builds nothing).
 const int kKinds[] = {1,  2,  4,  5,  6,  7,  8,  9,  11, 12, 14, 15, 16, 19,
                       23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 36, 37, 38};
 } // namespace

@@ -694,7 +694,8 @@ TEST_F(SimUnitTest, the_units_clock_runs_on_from_the_time_the_page_set_and_moves
                                        {27, 4, 0, 8, 0, -1},
                                        {27, 4, 1, 24, 0, -1},
                                        {27, 4, 1, 8, 60, -1},
-                                       {-1, -1, -1, -1, -1, -1}})
+                                       {-1, -1, -1, -1, -1, -1},
+                                       {INT32_MAX, 4, 1, 8, 0, -1}})
         EXPECT_EQ(S_OK, send(bad));
     EXPECT_EQ((std::vector<int32_t>{2027, 4, 30, 8, 0}), shown());
     EXPECT_TRUE(qmr::debuglog::Contains(L"SendSetting 4: no such date or time"));

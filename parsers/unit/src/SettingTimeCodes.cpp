@@ -2,6 +2,9 @@
 #include "SettingKinds.h"
 #include "UnitClock.h"
 
+#include <cstring>
+#include <limits>
+
 namespace qmr::unit {
 namespace {
 
@@ -55,7 +58,8 @@ void AddTimeCodes(ServerCodes& codes) {
         6 * sizeof(int32_t), [](UnitContext& c, WPARAM, LPARAM, const std::vector<BYTE>& record) {
             int32_t t[6];
             std::memcpy(t, record.data(), sizeof t);
-            if (!SetUnitLocalTime(c.State(), t[0] + 2000, t[1], t[2], t[3], t[4]))
+            const bool yearFits = t[0] <= std::numeric_limits<int32_t>::max() - 2000;
+            if (!yearFits || !SetUnitLocalTime(c.State(), t[0] + 2000, t[1], t[2], t[3], t[4]))
                 OutputDebugStringW(
                     L"[unit] setting SendSetting 4: no such date or time, the clock runs on\r\n");
         }};

@@ -145,17 +145,25 @@ struct SimUnit::Impl {
 
     // Frees the kept records that no answer, queued report or live registration can reach.
     void SweepKept() {
-        kept.Sweep([this](Server server) {
-            uint64_t lowest = UINT64_MAX;
-            for (const Registration& r : RegistrationsOfServer(server))
-                lowest = std::min(lowest, r.id);
-            return lowest;
+        // Each server's lowest live registration, found once per sweep rather than once per record.
+        uint64_t lowest[kServerCount];
+        bool found[kServerCount] = {};
+        kept.Sweep([&](Server server) {
+            const int s = static_cast<int>(server);
+            if (!found[s]) {
+                lowest[s] = UINT64_MAX;
+                for (const Registration& r : RegistrationsOfServer(server))
+                    lowest[s] = std::min(lowest[s], r.id);
+                found[s] = true;
+            }
+            return lowest[s];
         });
     }
 
     // Networks the Wi-Fi codes stopped listing become kept records, held by the queued reports that carry
-    // them.
-    void AdoptRetired() {
+    // them. True when there were any.
+    bool AdoptRetired() {
+        const bool any = !live.wifi.retired.empty();
         for (auto& record : live.wifi.retired) {
             const LPARAM address = kept.Keep(std::move(record), Server::Wifi, LastRegistration());
             for (Pending& p : queue) {
@@ -167,6 +175,7 @@ struct SimUnit::Impl {
             }
         }
         live.wifi.retired.clear();
+        return any;
     }
 
     void ForgetAnswer(const std::pair<Server, UINT>& key) {
@@ -684,6 +693,7 @@ void SimUnit::Pump() {
     const DWORD thread = GetCurrentThreadId();
     std::vector<std::pair<std::vector<Impl::Registration>, Report>> due;
     std::vector<LPARAM> delivered; // kept records of reports that left the queue, held until delivered
+    bool adopted = false;
     {
         std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
         m_impl->EnsureLoaded();
@@ -714,7 +724,7 @@ void SimUnit::Pump() {
                 it = std::next(it);
             }
         }
-        m_impl->AdoptRetired();
+        adopted = m_impl->AdoptRetired();
     }
     for (const auto& [targets, report] : due)
         m_impl->Deliver(targets, report);
@@ -722,7 +732,8 @@ void SimUnit::Pump() {
         std::lock_guard<std::recursive_mutex> lock(m_impl->mutex);
         for (LPARAM record : delivered)
             m_impl->Release(record);
-        m_impl->SweepKept();
+        if (!delivered.empty() || adopted) // a registration that goes sweeps for itself
+            m_impl->SweepKept();
     }
     // A thread whose last registration was withdrawn from another thread stops pumping here.
     UpdatePumpTimer();
