@@ -121,6 +121,8 @@ bool CHostStorageCard::Insert(const std::wstring& folder, std::string& error) {
     fs::path back = fs::path(qmr::DeviceFsRoot()) / held.filename();
     if (!Move(held, back, error))
         return false;
+    std::error_code ec;
+    fs::remove(HoldingFolder(), ec); // only when no other card is still out
     qmr::ReportVolumeChange(back.string());
     qmr::debuglog::Write(L"[host] storage card \\" + held.filename().wstring() + L" put in\r\n");
     return true;

@@ -69,7 +69,7 @@ TEST(HostCard, out_and_in_move_the_card_folder_and_signal_watchers_above_on_and_
     ASSERT_TRUE(f.host.CardIn(L"storagecard", error)) << error; // the name's letter case does not matter
     EXPECT_TRUE(Signalled(root));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\Storagecard\\Pictures\\a.bmp"));
-    EXPECT_FALSE(std::filesystem::exists(f.device.root() / "card-out" / "Storagecard"));
+    EXPECT_FALSE(std::filesystem::exists(f.device.root() / "card-out")); // the holding folder goes too
     for (HANDLE h : {root, card, inside, other})
         FindCloseChangeNotification(h);
 }
